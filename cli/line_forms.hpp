@@ -1,0 +1,50 @@
+// The two output forms, written byte for byte as printf would write them:
+//   long form  (argument mode): "%02d:%02d %s, %d of %s, %d.\n"
+//                               hour, minute, day_name, day, month_name, year
+//   short form (filter mode):   "%3d/%02d/%02d %02d:%02d %s\n"
+//                               year, month, day, hour, minute, day_name
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <reckon/calendar.hpp>
+#include <string_view>
+
+namespace reckon::cli {
+
+// The most characters that "%d" writes for any value of T: its digits and a minus sign.
+template <typename T>
+inline constexpr std::size_t widest_decimal = std::numeric_limits<T>::digits10 + 2;
+
+template <std::size_t N>
+constexpr std::size_t longest_name(const std::array<const char*, N>& names) noexcept {
+    std::size_t longest = 0;
+    for (const char* name : names) {
+        longest = std::max(longest, std::string_view(name).size());
+    }
+    return longest;
+}
+
+// The most bytes one line of each form can take, derived from the field types and the name
+// tables; an output buffer with this much room always holds the next line.
+inline constexpr std::size_t long_form_size = widest_decimal<std::int8_t> + 1 +
+                                              widest_decimal<std::int8_t> + 1      // "hh:mm "
+                                              + longest_name(day_names) + 2        // "Siveth, "
+                                              + widest_decimal<std::int8_t> + 4    // "16 of "
+                                              + longest_name(month_names) + 2      // "Wolf's Eye, "
+                                              + widest_decimal<std::int16_t> + 2;  // "405.\n"
+
+inline constexpr std::size_t short_form_size =
+    widest_decimal<std::int16_t> + 1 + widest_decimal<std::int8_t> + 1   // "405/02/"
+    + widest_decimal<std::int8_t> + 1                                    // "16 "
+    + widest_decimal<std::int8_t> + 1 + widest_decimal<std::int8_t> + 1  // "13:07 "
+    + longest_name(day_names) + 1;                                       // "Siveth\n"
+
+// Each writes one line of its form for `date` at `out`, which has room for the form's size,
+// and returns the end of what it wrote.
+char* write_long_form(char* out, const calendar_date& date) noexcept;
+char* write_short_form(char* out, const calendar_date& date) noexcept;
+
+}  // namespace reckon::cli

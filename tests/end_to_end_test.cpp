@@ -1,0 +1,322 @@
+// Runs the built reckon as a user would: its arguments, standard input, standard output,
+// standard error and exit status.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// A descriptor closed when it goes out of scope.
+class descriptor {
+public:
+    explicit descriptor(int fd = -1) : fd_(fd) {}
+    descriptor(descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    descriptor& operator=(descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~descriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+descriptor file_holding(const std::string& text) {
+    descriptor file(memfd_create("reckon-test", MFD_CLOEXEC));
+    EXPECT_EQ(write(file.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    lseek(file.get(), 0, SEEK_SET);
+    return file;
+}
+
+std::string contents(const descriptor& file) {
+    std::string text;
+    char block[4096];
+    lseek(file.get(), 0, SEEK_SET);
+    for (ssize_t n; (n = read(file.get(), block, sizeof block)) > 0;) {
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::pair<descriptor, descriptor> make_pipe() {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    return {descriptor(ends[0]), descriptor(ends[1])};
+}
+
+// Starts reckon with the given descriptors as its standard input, output and error (-1 leaves
+// that one closed) and SIGPIPE at its default action or ignored.
+pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
+                   bool ignore_sigpipe = false) {
+    std::vector<std::string> words = {"reckon"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int sources[] = {in, out, err};
+        for (int target = 0; target < 3; ++target) {
+            if (sources[target] < 0) {
+                close(target);
+            } else {
+                dup2(sources[target], target);
+            }
+        }
+        signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        execv(RECKON_PATH, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or 128 plus the signal that ended it, as a shell reports it; -1 (after
+// killing it) if it has not ended within the limit, which only a hung reckon reaches.
+int wait_for(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+run_result run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const descriptor in = file_holding(input);
+    const descriptor out = file_holding("");
+    const descriptor err = file_holding("");
+    const int status = wait_for(start_reckon(arguments, in.get(), out.get(), err.get()));
+    return {contents(out), contents(err), status};
+}
+
+// reckon's standard error and exit status with standard output on a descriptor of the test's.
+run_result run_writing_to(int out, const std::vector<std::string>& arguments,
+                          const std::string& input = "", bool ignore_sigpipe = false) {
+    const descriptor in = file_holding(input);
+    const descriptor err = file_holding("");
+    const int status = wait_for(start_reckon(arguments, in.get(), out, err.get(), ignore_sigpipe));
+    return {"", contents(err), status};
+}
+
+// reckon's output, standard error and exit status with standard input on a descriptor of the
+// test's.
+run_result run_reading_from(int in) {
+    const descriptor out = file_holding("");
+    const descriptor err = file_holding("");
+    const int status = wait_for(start_reckon({}, in, out.get(), err.get()));
+    return {contents(out), contents(err), status};
+}
+
+TEST(ArgumentMode, PrintsOneLongLinePerArgument) {
+    const struct {
+        const char* argument;
+        const char* line;
+    } cases[] = {
+        {"583987", "13:07 Siveth, 16 of Wolf's Eye, 405.\n"},
+        {"518400", "00:00 Brameth, 1 of Amber Candle, 405.\n"},
+        {"0x7E900", "00:00 Brameth, 1 of Amber Candle, 405.\n"},
+        {"01764400", "00:00 Brameth, 1 of Amber Candle, 405.\n"},
+        {"+518400", "00:00 Brameth, 1 of Amber Candle, 405.\n"},
+        {"518400xyz", "00:00 Brameth, 1 of Amber Candle, 405.\n"},
+        {"1036800", "00:00 Quoneth, 1 of Amber Candle, 406.\n"},
+        {"-99999999999", "-2:-8 Kaleth, -7 of Amber Candle, -3738.\n"},
+        {"0999", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
+        {"abc", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
+        {"-0", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
+        {"", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
+        {"99999999999", "02:07 Quoneth, 9 of Gold Harvest, 4546.\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result result = run({c.argument});
+        EXPECT_EQ(result.out, c.line) << c.argument;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+TEST(ArgumentMode, KeepsTheOrderOfTheArgumentsAndIgnoresStandardInput) {
+    const run_result result = run({"1036800", "583987", "0"}, "ABCDEFGHIJKL 518400\n");
+    EXPECT_EQ(result.out,
+              "00:00 Quoneth, 1 of Amber Candle, 406.\n"
+              "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
+              "00:00 Voreth, 1 of Amber Candle, 404.\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(ArgumentMode, ManyArgumentsAllGetTheirLine) {
+    std::vector<std::string> arguments;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        arguments.push_back(i % 2 == 0 ? "583987" : "1036800");
+        expected += i % 2 == 0 ? "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
+                               : "00:00 Quoneth, 1 of Amber Candle, 406.\n";
+    }
+    const run_result result = run(arguments);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(FilterMode, PrintsOneShortLinePerPiece) {
+    const std::string piece_79 = "ABCDEFGHIJKL 583987" + std::string(60, ' ');
+    const struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"", ""},
+        {"ABCDEFGHIJKL 583987\nABCDEFGHIJKL 518400\n123456789012345\n",
+         "405/02/16 13:07 Siveth\n405/01/01 00:00 Brameth\n404/01/01 00:45 Voreth\n"},
+        {"ABCDEFGHIJKL 2147483647", "4546/07/09 02:07 Quoneth\n"},
+        {"ABCDEFGHIJKL\nABCDEFGHIJKLM\nABCDEFGHIJKLM",
+         "404/01/01 00:00 Voreth\n404/01/01 00:00 Voreth\n404/01/01 00:00 Voreth\n"},
+        {piece_79 + "\n", "405/02/16 13:07 Siveth\n404/01/01 00:00 Voreth\n"},
+        {piece_79 + "0123456789A\n", "405/02/16 13:07 Siveth\n404/01/01 00:00 Voreth\n"},
+        {piece_79 + "0123456789ABC583987\n", "405/02/16 13:07 Siveth\n405/02/16 13:07 Siveth\n"},
+        {"ABCDEFGHIJKL \0"
+         "583987\nABCDEFGHIJKL 583987\r\n"s,
+         "404/01/01 00:00 Voreth\n405/02/16 13:07 Siveth\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result result = run({}, c.input);
+        EXPECT_EQ(result.out, c.output) << '"' << c.input << '"';
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
+    const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_GE(full.get(), 0);
+    const std::string message = "reckon: write error: No space left on device\n";
+    const run_result arguments = run_writing_to(full.get(), {"1"});
+    EXPECT_EQ(arguments.err, message);
+    EXPECT_EQ(arguments.status, 1);
+    const run_result filter = run_writing_to(full.get(), {}, "ABCDEFGHIJKL 1\n");
+    EXPECT_EQ(filter.err, message);
+    EXPECT_EQ(filter.status, 1);
+}
+
+TEST(WriteErrors, AClosedStandardOutput) {
+    const run_result result = run_writing_to(-1, {"1"});
+    EXPECT_EQ(result.err, "reckon: write error: Bad file descriptor\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(WriteErrors, ABrokenPipe) {
+    auto [reader, writer] = make_pipe();
+    reader = descriptor();  // nobody reads
+    const run_result ignored = run_writing_to(writer.get(), {"1"}, "", true);
+    EXPECT_EQ(ignored.err, "reckon: write error: Broken pipe\n");
+    EXPECT_EQ(ignored.status, 1);
+    // With SIGPIPE at its default, reckon ends silently as any filter does.
+    const run_result by_default = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
+    EXPECT_EQ(by_default.err, "");
+    EXPECT_EQ(by_default.status, 128 + SIGPIPE);
+}
+
+TEST(WriteErrors, EndlessInputIntoAFullDeviceEndsAtOnce) {
+    std::signal(SIGPIPE, SIG_IGN);  // the feeding below sees reckon go
+    const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    const descriptor err = file_holding("");
+    auto [reader, writer] = make_pipe();
+    const pid_t pid = start_reckon({}, reader.get(), full.get(), err.get());
+    reader = descriptor();
+    std::thread feeder([fd = writer.get()] {
+        const std::string lines(1 << 16, '\n');
+        while (write(fd, lines.data(), lines.size()) > 0) {
+        }
+    });
+    const int status = wait_for(pid);
+    writer = descriptor();
+    feeder.join();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(contents(err), "reckon: write error: No space left on device\n");
+}
+
+TEST(ReadErrors, ADirectoryAsStandardInput) {
+    const descriptor directory(open("/", O_RDONLY | O_CLOEXEC));
+    const run_result result = run_reading_from(directory.get());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "reckon: read error: Is a directory\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(ReadErrors, AClosedStandardInput) {
+    const run_result result = run_reading_from(-1);
+    EXPECT_EQ(result.err, "reckon: read error: Bad file descriptor\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+// Reads from reckon's output until `size` bytes have come, or nothing more comes for a while.
+std::string read_output(int fd, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 20000) <= 0) {
+            break;
+        }
+        char block[256];
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n <= 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// A line typed at a terminal, or coming out of tail -f, shows its result while reckon waits.
+TEST(FilterMode, ShowsEachResultWhileTheInputStaysOpen) {
+    auto [input_reader, input_writer] = make_pipe();
+    auto [output_reader, output_writer] = make_pipe();
+    const pid_t pid = start_reckon({}, input_reader.get(), output_writer.get(), 2);
+    input_reader = descriptor();
+    output_writer = descriptor();
+
+    const std::string first = "ABCDEFGHIJKL 583987\n";
+    ASSERT_EQ(write(input_writer.get(), first.data(), first.size()), ssize_t(first.size()));
+    EXPECT_EQ(read_output(output_reader.get(), 23), "405/02/16 13:07 Siveth\n");
+    const std::string second = "ABCDEFGHIJKL 518400\n";
+    ASSERT_EQ(write(input_writer.get(), second.data(), second.size()), ssize_t(second.size()));
+    EXPECT_EQ(read_output(output_reader.get(), 24), "405/01/01 00:00 Brameth\n");
+
+    input_writer = descriptor();
+    EXPECT_EQ(read_output(output_reader.get(), 1), "");
+    EXPECT_EQ(wait_for(pid), 0);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "filter_mode.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <reckon/calendar.hpp>
+#include <string>
+#include <vector>
+
+#include "output.hpp"
+#include "streams.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+using reckon::cli::outcome;
+
+// Hands out its text in reads of the given sizes, repeating the last size; then the end of
+// input, or a read failure with `fail_with` if that is set.
+class text_source final : public reckon::cli::byte_source {
+public:
+    text_source(std::string text, std::vector<std::size_t> sizes, int fail_with = 0)
+        : text_(std::move(text)), sizes_(std::move(sizes)), fail_with_(fail_with) {}
+
+    ssize_t read(char* into, std::size_t capacity) noexcept override {
+        ++reads;
+        if (on_read) {
+            on_read();
+        }
+        if (offset_ == text_.size()) {
+            if (fail_with_ != 0) {
+                errno = fail_with_;
+                return -1;
+            }
+            return 0;
+        }
+        const std::size_t size = sizes_[std::min(reads - 1, sizes_.size() - 1)];
+        const std::size_t count = std::min({size, capacity, text_.size() - offset_});
+        text_.copy(into, count, offset_);
+        offset_ += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    std::size_t reads = 0;
+    std::function<void()> on_read;
+
+private:
+    std::string text_;
+    std::vector<std::size_t> sizes_;
+    int fail_with_;
+    std::size_t offset_ = 0;
+};
+
+// Keeps what is written; fails every write with `fail_with` if that is set.
+class text_sink final : public reckon::cli::byte_sink {
+public:
+    explicit text_sink(int fail_with = 0) : fail_with_(fail_with) {}
+    int write(const char* bytes, std::size_t size) noexcept override {
+        ++writes;
+        if (fail_with_ == 0) {
+            text.append(bytes, size);
+        }
+        return fail_with_;
+    }
+    std::string text;
+    std::size_t writes = 0;
+
+private:
+    int fail_with_;
+};
+
+struct filter_run {
+    outcome result;
+    std::string output;
+};
+
+filter_run run_filter(const std::string& input, std::vector<std::size_t> read_sizes = {1 << 20}) {
+    text_source source(input, std::move(read_sizes));
+    text_sink sink;
+    reckon::cli::output_buffer output(sink);
+    const outcome result = reckon::cli::run_filter_mode(source, output);
+    return {result, sink.text};
+}
+
+// The filter as plainly written with the C library: fgets into an 80-byte buffer, strtol at
+// offset 13 (a read shorter than that reads as 0), printf of the short form.
+std::string stdio_filter(const std::string& input) {
+    if (input.empty()) {
+        return {};
+    }
+    std::string copy = input;
+    FILE* in = fmemopen(copy.data(), copy.size(), "r");
+    std::string result;
+    char line[80];
+    // A zero byte ends fgets' text early for strlen, so the piece's length is found from where
+    // the read stopped.
+    long start = 0;
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        const long taken = std::ftell(in) - start;
+        start += taken;
+        const long value = taken > 13 ? std::strtol(line + 13, nullptr, 0) : 0;
+        reckon::calendar_date date{};
+        date.minutes = static_cast<std::int32_t>(std::clamp<long>(value, INT_MIN, INT_MAX));
+        reckon::to_calendar(date);
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "%3d/%02d/%02d %02d:%02d %s\n", date.year,
+                                    date.month, date.day, date.hour, date.minute, date.day_name);
+        result.append(text, static_cast<std::size_t>(n));
+    }
+    std::fclose(in);
+    return result;
+}
+
+const std::string line_583987 = "405/02/16 13:07 Siveth\n";
+const std::string line_zero = "404/01/01 00:00 Voreth\n";
+
+TEST(FilterMode, ConvertsEachLine) {
+    const struct {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {"ABCDEFGHIJKL 583987\n", line_583987},
+        {"ABCDEFGHIJKL 518400\n", "405/01/01 00:00 Brameth\n"},
+        {"123456789012345\n", "404/01/01 00:45 Voreth\n"},
+        {"ABCDEFGHIJKL 1036799\n", "405/12/30 23:59 Voreth\n"},
+        {"ABCDEFGHIJKL 2147483647\n", "4546/07/09 02:07 Quoneth\n"},
+        {"xxxxxxxxxxxx 583987\n", line_583987},  // the first 13 characters never matter
+        {"ABCDEFGHIJKL 583987", line_583987},    // no line feed at the end
+        {"ABCDEFGHIJKL 583987\r\n", line_583987},
+        {"ABCDEFGHIJKL\n", line_zero},   // 12 characters and a line feed
+        {"ABCDEFGHIJKLM\n", line_zero},  // 13 characters
+        {"ABCDEFGHIJKLM", line_zero},
+        {"ABCDEFGHIJKL 583987\nhi\n", line_583987 + line_zero},  // nothing of an earlier line
+        {"\n\n", line_zero + line_zero},
+        {"ABCDEFGHIJKL \0"
+         "583987\n"s,
+         line_zero},  // a zero byte ends the count text
+        {"ABCDEFGHIJKL 58\0"
+         "3987\n"s,
+         "404/01/01 00:58 Voreth\n"},
+        {"\0\0\0\0\0\0\0\0\0\0\0\0\0"
+         "583987\n"s,
+         line_583987},
+        {"ABCDEFGHIJKL \t 0x8e933 rest\n", line_583987},
+        {"ABCDEFGHIJKL 02164463\n", line_583987},
+    };
+    for (const auto& c : cases) {
+        const filter_run run = run_filter(c.input);
+        EXPECT_EQ(run.output, c.expected) << '"' << c.input << '"';
+        EXPECT_EQ(run.result.how, outcome::ending::done);
+    }
+}
+
+// A line longer than 79 characters is taken in pieces of 79, each with its own count text.
+TEST(FilterMode, SplitsLongLinesIntoPiecesOf79) {
+    const std::string piece = "ABCDEFGHIJKL 583987" + std::string(60, ' ');  // 79 characters
+    ASSERT_EQ(piece.size(), 79U);
+    EXPECT_EQ(run_filter(piece + "\n").output, line_583987 + line_zero);  // the line feed alone
+    EXPECT_EQ(run_filter(piece).output, line_583987);
+    const std::string ninety = piece + "0123456789A";  // leaves 11 characters and a line feed
+    EXPECT_EQ(run_filter(ninety + "\n").output, line_583987 + line_zero);
+    EXPECT_EQ(run_filter(ninety + "B\n").output, line_583987 + line_zero);   // 12 and a line feed
+    EXPECT_EQ(run_filter(ninety + "BC\n").output, line_583987 + line_zero);  // 13 and a line feed
+    EXPECT_EQ(run_filter(ninety + "BC45\n").output, line_583987 + "404/01/01 00:45 Voreth\n");
+    // The count text of a piece ends with the piece, even amid digits.
+    const std::string digits = "ABCDEFGHIJKL " + std::string(66, '1') + "ABCDEFGHIJKLM583987\n";
+    EXPECT_EQ(run_filter(digits).output, "4546/07/09 02:07 Quoneth\n" + line_583987);
+}
+
+std::string random_input(std::mt19937& random) {
+    static const char alphabet[] = "0123456789abcdefxX +-\t\r\n\n\n\n\0\x80\xff";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::uniform_int_distribution<std::size_t> line_length(0, 200);
+    std::string input;
+    for (int line = 0; line < 300; ++line) {
+        std::string text = "ABCDEFGHIJKL ";
+        text.resize(line_length(random), ' ');
+        for (std::size_t i = 13; i < text.size(); ++i) {
+            text[i] = alphabet[pick(random)];
+        }
+        input += text;
+        if (random() % 8 != 0) {
+            input += '\n';
+        }
+    }
+    return input;
+}
+
+// However the input arrives, one byte at a time or in blocks of any size, the pieces and lines
+// are those of the plain fgets filter.
+TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 40; ++round) {
+        const std::string input = random_input(random);
+        const std::string expected = stdio_filter(input);
+        for (const std::vector<std::size_t>& sizes :
+             {std::vector<std::size_t>{1}, {7}, {78, 79, 80}, {4096}, {65536}, {1 << 20}}) {
+            ASSERT_EQ(run_filter(input, sizes).output, expected) << "round " << round;
+        }
+    }
+}
+
+// Before each read that may wait, the lines of every piece taken so far are out.
+TEST(FilterMode, WritesEverythingBeforeEachRead) {
+    const std::string input = "ABCDEFGHIJKL 583987\nABCDEFGHIJKL 583987\nABCDE";
+    text_source source(input, {20});
+    text_sink sink;
+    reckon::cli::output_buffer output(sink);
+    std::vector<std::string> seen;
+    source.on_read = [&] { seen.push_back(sink.text); };
+    reckon::cli::run_filter_mode(source, output);
+    const std::vector<std::string> expected = {"", line_583987, line_583987 + line_583987,
+                                               line_583987 + line_583987};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(sink.text, line_583987 + line_583987 + line_zero);
+}
+
+// Input that arrives in large blocks goes out in large blocks, not a write per line.
+TEST(FilterMode, WritesLargeBlocksForLargeReads) {
+    std::string input;
+    for (int i = 0; i < 100000; ++i) {
+        input += "ABCDEFGHIJKL 583987\n";
+    }
+    text_source source(input, {1 << 20});
+    text_sink sink;
+    reckon::cli::output_buffer output(sink);
+    reckon::cli::run_filter_mode(source, output);
+    EXPECT_EQ(sink.text.size(), 100000 * line_583987.size());
+    EXPECT_LE(sink.writes, sink.text.size() / (reckon::cli::output_buffer::capacity / 2) + 1);
+}
+
+TEST(FilterMode, AfterAFailedWriteReadsNoMore) {
+    text_source source(std::string(1 << 20, '\n'), {4096});
+    text_sink sink(ENOSPC);
+    reckon::cli::output_buffer output(sink);
+    const outcome result = reckon::cli::run_filter_mode(source, output);
+    EXPECT_EQ(result.how, outcome::ending::write_failed);
+    EXPECT_EQ(result.error_number, ENOSPC);
+    EXPECT_EQ(sink.writes, 1U);
+    EXPECT_EQ(source.reads, 1U);
+}
+
+// A failed read ends the input, but only after the lines of all that was read, the unfinished
+// last piece included, are written.
+TEST(FilterMode, AFailedReadWritesWhatCameBeforeIt) {
+    text_source source("ABCDEFGHIJKL 583987\nABCDEFGHIJKL 583987", {4096}, EIO);
+    text_sink sink;
+    reckon::cli::output_buffer output(sink);
+    const outcome result = reckon::cli::run_filter_mode(source, output);
+    EXPECT_EQ(result.how, outcome::ending::read_failed);
+    EXPECT_EQ(result.error_number, EIO);
+    EXPECT_EQ(sink.text, line_583987 + line_583987);
+}
+
+}  // namespace
