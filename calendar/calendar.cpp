@@ -3,11 +3,12 @@
 namespace reckon {
 namespace {
 
-constexpr std::int32_t minutes_per_hour = 60;
-constexpr std::int32_t hours_per_day = 24;
-constexpr std::int32_t days_per_month = 30;
-constexpr std::int32_t months_per_year = 12;
-constexpr std::int32_t days_per_year = days_per_month * months_per_year;
+constexpr std::uint32_t minutes_per_hour = 60;
+constexpr std::uint32_t hours_per_day = 24;
+constexpr std::uint32_t minutes_per_day = minutes_per_hour * hours_per_day;
+constexpr std::uint32_t days_per_month = 30;
+constexpr std::uint32_t months_per_year = 12;
+constexpr std::uint32_t days_per_year = days_per_month * months_per_year;
 static_assert(month_names.size() == months_per_year);
 
 // How far one month and one year move the week sum below. A month of 30 days moves the week by
@@ -28,10 +29,11 @@ constexpr std::int32_t weekday_index(std::int32_t year_count, std::int32_t month
     const std::int32_t sum = (year_count - 1) * week_sum_per_year + day_count +
                              week_sum_per_month * month_count;  // [-49736, 49712]
     const auto sum_16 = static_cast<std::int16_t>(sum);         // wraps modulo 2^16
-    if (sum_16 >= 0) {
-        return sum_16 % days_per_week;
-    }
-    return (sum % days_per_week + days_per_week) % days_per_week;
+    const std::int32_t week_sum = sum_16 >= 0 ? sum_16 : sum;   // [-49736, 32767]
+    // Adding a multiple of 7 that makes every sum positive turns the truncating remainder into
+    // the Euclidean one, with one division and no branch.
+    constexpr std::int32_t positive_offset = 7106 * days_per_week;  // 49742
+    return (week_sum + positive_offset) % days_per_week;
 }
 
 static_assert(weekday_index(1, 0, 0) == 0, "the first day of year 405 is Brameth");
@@ -42,20 +44,34 @@ static_assert(weekday_index(-4142, -6, -8) == 1, "the 16-bit sum of the smallest
 }  // namespace
 
 calendar_date& to_calendar(calendar_date& date) noexcept {
-    // Every division truncates toward zero, so a negative count gives negative fields.
-    const std::int32_t hours = date.minutes / minutes_per_hour;
-    const std::int32_t minute = date.minutes % minutes_per_hour;  // [0, 59]
-    const std::int32_t days = hours / hours_per_day;
-    const std::int32_t hour = hours % hours_per_day;                // [0, 23]
-    const std::int32_t year_count = days / days_per_year;           // [-4142, 4142]
-    const std::int32_t day_of_year = days % days_per_year;          // [0, 359]
-    const std::int32_t month_count = day_of_year / days_per_month;  // [0, 11]
-    const std::int32_t day_count = day_of_year % days_per_month;    // [0, 29]
+    // Every division truncates toward zero, so a negative count gives the fields of its
+    // magnitude, negated. The divisions are made on the magnitude, unsigned (which is cheaper),
+    // and the sign is put back here, in one place.
+    // The sign is applied as a mask, all ones for a negative count and zero otherwise: x ^ mask
+    // - mask is -x or x without a branch, which counts of mixed signs would mispredict.
+    const auto sign_mask = static_cast<std::uint32_t>(date.minutes >> 31);  // arithmetic shift
+    const std::uint32_t magnitude =
+        (static_cast<std::uint32_t>(date.minutes) ^ sign_mask) - sign_mask;  // [0, 2^31]
+    const auto signed_as_count = [sign_mask](std::uint32_t field) {
+        return static_cast<std::int32_t>((field ^ sign_mask) - sign_mask);
+    };
+
+    // Whole days first, then hour and minute from the minute of the day: the same fields as
+    // dividing by 60 and then by 24, with the day's division off the path to the time of day.
+    const std::uint32_t days = magnitude / minutes_per_day;
+    const std::uint32_t minute_of_day = magnitude % minutes_per_day;
+    const std::int32_t hour = signed_as_count(minute_of_day / minutes_per_hour);    // [0, 23]
+    const std::int32_t minute = signed_as_count(minute_of_day % minutes_per_hour);  // [0, 59]
+    const std::int32_t year_count = signed_as_count(days / days_per_year);          // [-4142, 4142]
+    const std::uint32_t day_of_year = days % days_per_year;
+    const std::int32_t month_count = signed_as_count(day_of_year / days_per_month);  // [0, 11]
+    const std::int32_t day_count = signed_as_count(day_of_year % days_per_month);    // [0, 29]
 
     // Only a negative count gives a month count outside the table; it falls back to the first
     // month.
     const std::int32_t month_index =
-        (month_count >= 0 && month_count < months_per_year) ? month_count : 0;
+        (month_count >= 0 && month_count < static_cast<std::int32_t>(months_per_year)) ? month_count
+                                                                                       : 0;
 
     date.year = static_cast<std::int16_t>(year_count + base_year);
     date.month = static_cast<std::int8_t>(month_index + 1);

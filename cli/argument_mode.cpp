@@ -8,7 +8,7 @@ namespace reckon::cli {
 outcome run_argument_mode(const char* const* first, const char* const* last,
                           output_buffer& output) noexcept {
     for (const char* const* argument = first; argument != last; ++argument) {
-        char* const line = output.reserve(long_form_size);
+        char* const line = output.reserve(long_form_room);
         if (line == nullptr) {
             return output.write_failure();
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace reckon::cli {
@@ -32,6 +34,61 @@ constexpr unsigned digit_value(char c) noexcept {
     return digit_values[static_cast<unsigned char>(c)];
 }
 
+// The largest magnitude that any result needs (that of INT32_MIN). Holding the magnitude at
+// this bound saturates it and keeps it from overflowing, however many digits follow.
+constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
+
+// The value of the eight decimal digits at `text`, or -1 if any of the eight bytes is not a
+// decimal digit. One load and a few multiplications stand in for eight steps of the byte loop
+// below: most counts in a log have eight digits or more.
+std::int64_t eight_digits(const char* text) noexcept {
+    if constexpr (std::endian::native != std::endian::little) {
+        return -1;  // what follows takes the first digit from the lowest byte
+    }
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    constexpr std::uint64_t each_byte = 0x0101010101010101;
+    constexpr std::uint64_t high_halves = 0xF0 * each_byte;
+    // A byte is a digit when its high half is 3 and adding 6 leaves it so ('0' to '9'). An
+    // addition that carries into the next byte starts from a byte whose high half is F, which
+    // the first test has already refused.
+    if ((bytes & high_halves) != '0' * each_byte ||
+        ((bytes + 6 * each_byte) & high_halves) != '0' * each_byte) {
+        return -1;
+    }
+    bytes -= '0' * each_byte;
+    // Pairs of bytes into two-digit values, pairs of those into four, and the two halves.
+    bytes = (bytes * 10 + (bytes >> 8)) & 0x00FF00FF00FF00FF;
+    bytes = (bytes * 100 + (bytes >> 16)) & 0x0000FFFF0000FFFF;
+    bytes = (bytes * 10000 + (bytes >> 32)) & 0xFFFFFFFF;
+    return static_cast<std::int64_t>(bytes);
+}
+
+// Reads the digits of `base` from `next` up to `end` or the first byte that is not one, and
+// returns their value, held at magnitude_limit. A template, so that each base multiplies by a
+// constant.
+template <unsigned base>
+std::uint64_t read_magnitude(const char* next, const char* end) noexcept {
+    std::uint64_t magnitude = 0;
+    if constexpr (base == 10) {
+        constexpr std::uint64_t eight_digit_scale = 100000000;
+        std::int64_t eight = 0;
+        while (end - next >= 8 && (eight = eight_digits(next)) >= 0) {
+            magnitude = std::min(magnitude * eight_digit_scale + static_cast<std::uint64_t>(eight),
+                                 magnitude_limit);
+            next += 8;
+        }
+    }
+    for (; next != end; ++next) {
+        const unsigned digit = digit_value(*next);
+        if (digit >= base) {
+            break;
+        }
+        magnitude = std::min(magnitude * base + digit, magnitude_limit);
+    }
+    return magnitude;
+}
+
 }  // namespace
 
 std::int32_t read_count(std::string_view text) noexcept {
@@ -46,27 +103,15 @@ std::int32_t read_count(std::string_view text) noexcept {
         negative = *next == '-';
         ++next;
     }
-    unsigned base = 10;
-    if (next != end && *next == '0') {
-        base = 8;
-        // "0x" is a prefix only when a hexadecimal digit follows it; otherwise the number is
-        // the lone 0 and the x ends it, as with strtol.
-        if (end - next > 2 && (next[1] == 'x' || next[1] == 'X') && digit_value(next[2]) < 16) {
-            base = 16;
-            next += 2;
-        }
-    }
-
-    // The largest magnitude that any result needs (that of INT32_MIN). Holding the magnitude at
-    // this bound saturates it and keeps it from overflowing, however many digits follow.
-    constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
     std::uint64_t magnitude = 0;
-    for (; next != end; ++next) {
-        const unsigned digit = digit_value(*next);
-        if (digit >= base) {
-            break;
-        }
-        magnitude = std::min(magnitude * base + digit, magnitude_limit);
+    if (next == end || *next != '0') {
+        magnitude = read_magnitude<10>(next, end);
+    } else if (end - next > 2 && (next[1] == 'x' || next[1] == 'X') && digit_value(next[2]) < 16) {
+        magnitude = read_magnitude<16>(next + 2, end);
+    } else {
+        // Octal, or the lone 0 of "0x" with no hexadecimal digit after it, which strtol reads
+        // as 0 followed by other text.
+        magnitude = read_magnitude<8>(next, end);
     }
 
     if (negative) {

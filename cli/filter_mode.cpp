@@ -27,7 +27,7 @@ std::int32_t piece_count(const char* piece, std::size_t size) noexcept {
 // Converts the piece [piece, piece + size) and puts its line into `output`. Returns false if
 // `output` could not make room.
 bool convert_piece(const char* piece, std::size_t size, output_buffer& output) noexcept {
-    char* const line = output.reserve(short_form_size);
+    char* const line = output.reserve(short_form_room);
     if (line == nullptr) {
         return false;
     }

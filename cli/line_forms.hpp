@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <reckon/calendar.hpp>
 #include <string_view>
@@ -28,7 +27,7 @@ constexpr std::size_t longest_name(const std::array<const char*, N>& names) noex
 }
 
 // The most bytes one line of each form can take, derived from the field types and the name
-// tables; an output buffer with this much room always holds the next line.
+// tables.
 inline constexpr std::size_t long_form_size = widest_decimal<std::int8_t> + 1 +
                                               widest_decimal<std::int8_t> + 1      // "hh:mm "
                                               + longest_name(day_names) + 2        // "Siveth, "
@@ -42,8 +41,14 @@ inline constexpr std::size_t short_form_size =
     + widest_decimal<std::int8_t> + 1 + widest_decimal<std::int8_t> + 1  // "13:07 "
     + longest_name(day_names) + 1;                                       // "Siveth\n"
 
-// Each writes one line of its form for `date` at `out`, which has room for the form's size,
-// and returns the end of what it wrote.
+// The room that a writer needs at `out`: the longest line, and as much again as a whole name
+// slot, because names and digits are copied in whole blocks whose excess is written over by
+// what follows or left past the line's end.
+inline constexpr std::size_t long_form_room = long_form_size + name_slot_size;
+inline constexpr std::size_t short_form_room = short_form_size + name_slot_size;
+
+// Each writes one line of its form for `date`, whose names come from the calendar's tables, at
+// `out`, which has the form's room, and returns the end of the line.
 char* write_long_form(char* out, const calendar_date& date) noexcept;
 char* write_short_form(char* out, const calendar_date& date) noexcept;
 

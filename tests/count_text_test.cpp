@@ -75,7 +75,7 @@ TEST(ReadCount, StopsAtTheEndOfItsTextAndAtAZeroByte) {
 // Texts made of the characters that matter to the rule, so that random texts keep hitting
 // prefixes, signs, base digits, white space and overflow.
 TEST(ReadCount, AgreesWithStrtolOnRandomTexts) {
-    static const char alphabet[] = " \t\n\r\v\f+-0000111789aAfFgxXz\x01\xff";
+    static const char alphabet[] = " \t\n\r\v\f+-00001112345678999aAfFgxXz*/:@\x01\xff";
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::size_t> length(0, 30);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);

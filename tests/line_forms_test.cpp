@@ -13,12 +13,12 @@ namespace {
 using reckon::calendar_date;
 
 std::string long_form(const calendar_date& date) {
-    char line[reckon::cli::long_form_size];
+    char line[reckon::cli::long_form_room];
     return {line, reckon::cli::write_long_form(line, date)};
 }
 
 std::string short_form(const calendar_date& date) {
-    char line[reckon::cli::short_form_size];
+    char line[reckon::cli::short_form_room];
     return {line, reckon::cli::write_short_form(line, date)};
 }
 
@@ -75,8 +75,8 @@ TEST(LineForms, MatchPrintfForAnyFieldValues) {
     calendar_date widest{};
     widest.year = INT16_MIN;
     widest.month = widest.day = widest.hour = widest.minute = INT8_MIN;
-    widest.month_name = "Silver Crown";
-    widest.day_name = "Quoneth";
+    widest.month_name = reckon::month_names[11];  // "Silver Crown"
+    widest.day_name = reckon::day_names[5];       // "Quoneth"
     EXPECT_EQ(long_form(widest).size(), reckon::cli::long_form_size);
     EXPECT_EQ(short_form(widest).size(), reckon::cli::short_form_size);
 }

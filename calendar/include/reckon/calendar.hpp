@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace reckon {
@@ -24,13 +25,28 @@ struct calendar_date {
     std::int8_t minute;      // [0, 59]
 };
 
-inline constexpr std::array<const char*, 12> month_names = {
+// Each name is kept in a zero-filled slot of name_slot_size bytes, and the tables point at the
+// slots, so that a reader may copy or scan a whole slot at once without reading past its end.
+inline constexpr std::size_t name_slot_size = 16;
+
+inline constexpr char month_name_slots[12][name_slot_size] = {
     "Amber Candle", "Wolf's Eye", "Thawbright", "Heron's Bed", "Green Ember", "Highsong",
     "Gold Harvest", "Applemoon",  "Kindlewood", "Sleetmark",   "Owl's Hush",  "Silver Crown",
 };
 
-inline constexpr std::array<const char*, 7> day_names = {
+inline constexpr char day_name_slots[7][name_slot_size] = {
     "Brameth", "Kaleth", "Voreth", "Siveth", "Noleth", "Quoneth", "Pileth",
+};
+
+inline constexpr std::array<const char*, 12> month_names = {
+    month_name_slots[0], month_name_slots[1], month_name_slots[2],  month_name_slots[3],
+    month_name_slots[4], month_name_slots[5], month_name_slots[6],  month_name_slots[7],
+    month_name_slots[8], month_name_slots[9], month_name_slots[10], month_name_slots[11],
+};
+
+inline constexpr std::array<const char*, 7> day_names = {
+    day_name_slots[0], day_name_slots[1], day_name_slots[2], day_name_slots[3],
+    day_name_slots[4], day_name_slots[5], day_name_slots[6],
 };
 
 // The year of minute count 0.
