@@ -33,7 +33,8 @@ constexpr std::int32_t weekday_index(std::int32_t year_count, std::int32_t month
     // Adding a multiple of 7 that makes every sum positive turns the truncating remainder into
     // the Euclidean one, with one division and no branch.
     constexpr std::int32_t positive_offset = 7106 * days_per_week;  // 49742
-    return (week_sum + positive_offset) % days_per_week;
+    const auto positive_sum = static_cast<std::uint32_t>(week_sum + positive_offset);
+    return static_cast<std::int32_t>(positive_sum % static_cast<std::uint32_t>(days_per_week));
 }
 
 static_assert(weekday_index(1, 0, 0) == 0, "the first day of year 405 is Brameth");
@@ -47,13 +48,12 @@ calendar_date& to_calendar(calendar_date& date) noexcept {
     // Every division truncates toward zero, so a negative count gives the fields of its
     // magnitude, negated. The divisions are made on the magnitude, unsigned (which is cheaper),
     // and the sign is put back here, in one place.
-    // The sign is applied as a mask, all ones for a negative count and zero otherwise: x ^ mask
-    // - mask is -x or x without a branch, which counts of mixed signs would mispredict.
-    const auto sign_mask = static_cast<std::uint32_t>(date.minutes >> 31);  // arithmetic shift
-    const std::uint32_t magnitude =
-        (static_cast<std::uint32_t>(date.minutes) ^ sign_mask) - sign_mask;  // [0, 2^31]
-    const auto signed_as_count = [sign_mask](std::uint32_t field) {
-        return static_cast<std::int32_t>((field ^ sign_mask) - sign_mask);
+    const bool negative = date.minutes < 0;
+    const std::uint32_t magnitude = negative ? 0U - static_cast<std::uint32_t>(date.minutes)
+                                             : static_cast<std::uint32_t>(date.minutes);
+    const auto signed_as_count = [negative](std::uint32_t field) {
+        const auto value = static_cast<std::int32_t>(field);
+        return negative ? -value : value;
     };
 
     // Whole days first, then hour and minute from the minute of the day: the same fields as

@@ -9,9 +9,15 @@
 namespace reckon::cli {
 namespace {
 
-// What strtol skips in the C locale, which the program never leaves.
+// What strtol skips in the C locale, which the program never leaves: space, \t \n \v \f \r.
+// A bit for each of those bytes, so that a byte above the space, the common case, costs one
+// comparison.
 constexpr bool is_space(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    constexpr std::uint64_t spaces = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
+                                     (std::uint64_t{1} << '\n') | (std::uint64_t{1} << '\v') |
+                                     (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && ((spaces >> byte) & 1) != 0;
 }
 
 // The value of each byte as a digit of base 16 or less; not_a_digit, larger than any base, for
@@ -78,6 +84,16 @@ std::uint64_t read_magnitude(const char* next, const char* end) noexcept {
                                  magnitude_limit);
             next += 8;
         }
+        // Fewer than eight digits follow, or the loop above would have taken them: the value
+        // stays below 2^31 * 10^7, far from overflow, and is held at the limit once at the end.
+        for (; next != end; ++next) {
+            const unsigned digit = static_cast<unsigned char>(*next) - unsigned{'0'};
+            if (digit > 9) {
+                break;
+            }
+            magnitude = magnitude * 10 + digit;
+        }
+        return std::min(magnitude, magnitude_limit);
     }
     for (; next != end; ++next) {
         const unsigned digit = digit_value(*next);

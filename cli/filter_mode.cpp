@@ -1,9 +1,14 @@
 #include "filter_mode.hpp"
 
-#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "count_text.hpp"
 #include "line_forms.hpp"
@@ -38,41 +43,99 @@ bool convert_piece(const char* piece, std::size_t size, output_buffer& output) n
     return true;
 }
 
+// Line feeds are found mask_span bytes at a time, as a mask with bit i set where byte i is one.
+// The end of each piece is then a few bit operations after the end of the one before, where a
+// fresh search from each piece's start would make every later piece wait for it.
+constexpr std::size_t mask_span = 64;
+
+std::uint64_t line_feed_mask(const char* bytes) noexcept {
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    for (std::size_t i = 0; i < mask_span; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const auto found = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));  // 16 bits
+        mask |= std::uint64_t{found} << i;
+    }
+#else
+    for (std::size_t i = 0; i < mask_span; ++i) {
+        mask |= std::uint64_t{bytes[i] == '\n'} << i;
+    }
+#endif
+    return mask;
+}
+
+// The line feeds of [first, last) in order. The mask_span bytes after `last` must be readable
+// and hold no line feed.
+class line_feed_scanner {
+public:
+    line_feed_scanner(const char* first, const char* last) noexcept
+        : span_(first), last_(last), mask_(line_feed_mask(first)) {}
+
+    // The next line feed, or nullptr when there is none left.
+    const char* next() noexcept {
+        while (mask_ == 0) {
+            span_ += mask_span;
+            if (span_ >= last_) {
+                return nullptr;
+            }
+            mask_ = line_feed_mask(span_);
+        }
+        const char* const found = span_ + std::countr_zero(mask_);
+        mask_ &= mask_ - 1;  // clears the lowest bit, the one just found
+        return found;
+    }
+
+private:
+    const char* span_;  // where the bytes of mask_ start
+    const char* last_;
+    std::uint64_t mask_;
+};
+
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
-// (`last` if none is), or nullptr if `output` failed.
-const char* convert_whole_pieces(const char* first, const char* last,
-                                 output_buffer& output) noexcept {
+// (`last` if none is), or nullptr if `output` failed. The mask_span bytes after `last` must be
+// readable and hold no line feed.
+[[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
+                                                  output_buffer& output) noexcept {
+    line_feed_scanner line_feeds(first, last);
     for (;;) {
-        const auto available = static_cast<std::size_t>(last - first);
-        const std::size_t searched = std::min(available, piece_limit);
-        const auto* line_feed = static_cast<const char*>(std::memchr(first, '\n', searched));
-        std::size_t size = 0;
-        if (line_feed != nullptr) {
-            size = static_cast<std::size_t>(line_feed - first) + 1;
-        } else if (available >= piece_limit) {
-            size = piece_limit;
-        } else {
+        const char* const line_feed = line_feeds.next();
+        if (line_feed == nullptr) {
+            for (; last - first >= static_cast<std::ptrdiff_t>(piece_limit); first += piece_limit) {
+                if (!convert_piece(first, piece_limit, output)) {
+                    return nullptr;
+                }
+            }
             return first;
         }
-        if (!convert_piece(first, size, output)) {
+        const char* const line_end = line_feed + 1;
+        // A line longer than a piece is taken in pieces of piece_limit bytes.
+        for (; line_end - first > static_cast<std::ptrdiff_t>(piece_limit); first += piece_limit) {
+            if (!convert_piece(first, piece_limit, output)) {
+                return nullptr;
+            }
+        }
+        if (!convert_piece(first, static_cast<std::size_t>(line_end - first), output)) {
             return nullptr;
         }
-        first += size;
+        first = line_end;
     }
 }
 
 }  // namespace
 
 outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
-    char block[input_block_size];
+    // The input, and room after it for the scan of its last mask_span bytes.
+    char block[input_block_size + mask_span];
     std::size_t held = 0;  // bytes of an unfinished piece, kept at the start of the block
     for (;;) {
         // The read may wait for input: first let everything so far be seen.
         if (!output.flush()) {
             return output.write_failure();
         }
-        const ssize_t count = input.read(block + held, sizeof block - held);
+        const ssize_t count = input.read(block + held, input_block_size - held);
         if (count <= 0) {
             const int read_error = count < 0 ? errno : 0;
             // What was taken before the end or the failure is a last piece like any other.
@@ -87,7 +150,8 @@ outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
             }
             return {};
         }
-        const char* const end = block + held + count;
+        char* const end = block + held + count;
+        std::memset(end, 0, mask_span);  // no line feed past the input
         const char* const unfinished = convert_whole_pieces(block, end, output);
         if (unfinished == nullptr) {
             return output.write_failure();

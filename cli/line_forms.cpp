@@ -1,6 +1,5 @@
 #include "line_forms.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -101,23 +100,10 @@ char* write_year(char* out, std::int16_t value) noexcept {
     return out + 4 - three_digits;
 }
 
-// A name: its whole slot is copied, and the end found from the first zero byte in it.
+// A name: its whole slot is copied, and the length taken from the slot's last byte.
 char* write_name(char* out, const char* name) noexcept {
-    static_assert(name_slot_size == 16, "the slot is read as two 8-byte words");
     std::memcpy(out, name, name_slot_size);
-    std::uint64_t words[2];
-    std::memcpy(words, name, sizeof words);
-    // A byte of x is zero where (x - 1) borrows into its high bit and x had none there; the
-    // lowest such bit is the first zero byte, which is all that is used.
-    constexpr std::uint64_t each_byte = 0x0101010101010101;
-    const auto zero_bytes = [](std::uint64_t x) {
-        return (x - each_byte) & ~x & (0x80 * each_byte);
-    };
-    const std::uint64_t in_first = zero_bytes(words[0]);
-    const std::uint64_t in_second = zero_bytes(words[1]);
-    const auto length = static_cast<std::size_t>(
-        in_first != 0 ? std::countr_zero(in_first) / 8 : 8 + std::countr_zero(in_second) / 8);
-    return out + length;
+    return out + static_cast<unsigned char>(name[name_slot_size - 1]);
 }
 
 }  // namespace
