@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <reckon/calendar.hpp>
 #include <string>
+
+#include "plain_models.hpp"
 
 namespace {
 
@@ -74,58 +77,73 @@ TEST(ToCalendar, OverwritesEveryFieldOfAnEarlierUse) {
     EXPECT_EQ(fields(reckon::to_calendar(reused)), fields(convert(583987)));
 }
 
-constexpr std::int32_t minutes_per_day = 24 * 60;
-constexpr std::int32_t last_day = std::numeric_limits<std::int32_t>::max() / minutes_per_day;
+constexpr std::int64_t minutes_per_day = 24 * 60;
 
-// Every field of every day from count 0 to the largest count, at a spread of times of day.
-TEST(ToCalendar, FieldsStayInRangeForCountsOfZeroAndAbove) {
-    for (std::int32_t day = 0; day <= last_day; day += 97) {
-        for (const std::int32_t time : {0, 1, 59, 60, 719, 1439}) {
-            if (day == last_day &&
-                time > std::numeric_limits<std::int32_t>::max() % minutes_per_day) {
+bool same_record(const calendar_date& a, const calendar_date& b) {
+    return a.minutes == b.minutes && a.year == b.year && a.month == b.month &&
+           a.month_name == b.month_name && a.day == b.day && a.day_name == b.day_name &&
+           a.hour == b.hour && a.minute == b.minute;
+}
+
+// The ranges of the fields: those of the calendar for counts of 0 and above, and the negated
+// ones that truncating division gives below 0, where the month is always the first.
+bool in_range(const calendar_date& d) {
+    const bool names = weekday_of(d) != -1 &&
+                       d.month_name == reckon::month_names[static_cast<std::size_t>(d.month - 1)];
+    if (d.minutes >= 0) {
+        return names && d.year >= 404 && d.year <= 4546 && d.month >= 1 && d.month <= 12 &&
+               d.day >= 1 && d.day <= 30 && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 &&
+               d.minute <= 59;
+    }
+    return names && d.year >= -3738 && d.year <= 404 && d.month == 1 && d.day >= -28 &&
+           d.day <= 1 && d.hour >= -23 && d.hour <= 0 && d.minute >= -59 && d.minute <= 0;
+}
+
+// Whether `next` is the day after `date`: the next day of the month, or the first of the next
+// month or year; the weekday one name on, or three at a year's turn.
+bool follows(const calendar_date& date, const calendar_date& next) {
+    const bool same_year = next.year == date.year;
+    const bool next_day =
+        same_year ? next.day == date.day + 1 ||
+                        (next.day == 1 && date.day == 30 && next.month == date.month + 1)
+                  : next.year == date.year + 1 && next.month == 1 && next.day == 1 &&
+                        date.month == 12 && date.day == 30;
+    const int step = (weekday_of(next) - weekday_of(date) + 7) % 7;
+    return next_day && step == (same_year ? 1 : 3);
+}
+
+// Every day of the 32-bit range, at its first and last minute: the record is the calendar's
+// plain steps, every field lies in its range, and from day to day among counts of 0 and above
+// the week moves on by one name, across month ends too, and by three at a year's turn.
+TEST(ToCalendar, EveryDayOfTheRange) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    calendar_date previous{};
+    bool have_previous = false;
+    for (std::int64_t day = lowest / minutes_per_day; day <= highest / minutes_per_day; ++day) {
+        // Minute day * 1440 opens a day of counts of 0 and above and closes one below 0.
+        const std::int64_t start = day * minutes_per_day;
+        for (const std::int64_t minutes :
+             {start - (minutes_per_day - 1), start, start + minutes_per_day - 1}) {
+            if (minutes < lowest || minutes > highest) {
                 continue;
             }
-            const calendar_date date = convert(day * minutes_per_day + time);
-            ASSERT_GE(date.year, 404);
-            ASSERT_LE(date.year, 4546);
-            ASSERT_GE(date.month, 1);
-            ASSERT_LE(date.month, 12);
-            ASSERT_EQ(date.month_name,
-                      reckon::month_names[static_cast<std::size_t>(date.month - 1)]);
-            ASSERT_GE(date.day, 1);
-            ASSERT_LE(date.day, 30);
-            ASSERT_EQ(date.hour, time / 60);
-            ASSERT_EQ(date.minute, time % 60);
-            ASSERT_NE(weekday_of(date), -1) << fields(date);
+            const auto count = static_cast<std::int32_t>(minutes);
+            const calendar_date date = convert(count);
+            if (!same_record(date, reckon::plain::calendar(count)) || !in_range(date)) {
+                FAIL() << count << ": " << fields(date) << ", by the plain steps "
+                       << fields(reckon::plain::calendar(count));
+            }
         }
-    }
-}
-
-// From one day to the next the week moves on by one name, across month ends too, and by three
-// at a year's turn; every day of the positive range is checked.
-TEST(ToCalendar, WeekdayAdvancesOneNamePerDayAndThreeAtTheYearsTurn) {
-    calendar_date previous = convert(0);
-    for (std::int32_t day = 1; day <= last_day; ++day) {
-        const calendar_date date = convert(day * minutes_per_day);
-        const int expected_step = date.year != previous.year ? 3 : 1;
-        ASSERT_EQ((weekday_of(date) - weekday_of(previous) + 7) % 7, expected_step)
-            << fields(previous) << " then " << fields(date);
-        if (date.year == previous.year) {
-            ASSERT_TRUE(date.day == previous.day + 1 ||
-                        (date.day == 1 && previous.day == 30 && date.month == previous.month + 1))
-                << fields(previous) << " then " << fields(date);
+        if (day < 0) {
+            continue;
+        }
+        const calendar_date date = convert(static_cast<std::int32_t>(start));
+        if (have_previous && !follows(previous, date)) {
+            FAIL() << fields(previous) << " then " << fields(date);
         }
         previous = date;
-    }
-}
-
-TEST(ToCalendar, EveryCountGivesOneOfTheSevenNames) {
-    for (std::int64_t minutes = std::numeric_limits<std::int32_t>::min();
-         minutes <= std::numeric_limits<std::int32_t>::max(); minutes += 9973) {
-        const calendar_date date = convert(static_cast<std::int32_t>(minutes));
-        ASSERT_NE(weekday_of(date), -1) << minutes;
-        ASSERT_GE(date.month, 1);
-        ASSERT_LE(date.month, 12);
+        have_previous = true;
     }
 }
 

@@ -10,15 +10,11 @@
 #include <random>
 #include <string>
 
+#include "plain_models.hpp"
+
 namespace {
 
 using reckon::cli::read_count;
-
-// What the count text rule is defined as: strtol with base 0, saturated to 32 bits.
-std::int32_t strtol_count(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 0);
-    return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
-}
 
 TEST(ReadCount, Examples) {
     const struct {
@@ -57,7 +53,7 @@ TEST(ReadCount, Examples) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read_count(c.text), c.expected) << '"' << c.text << '"';
-        EXPECT_EQ(read_count(c.text), strtol_count(c.text)) << '"' << c.text << '"';
+        EXPECT_EQ(read_count(c.text), reckon::plain::count(c.text)) << '"' << c.text << '"';
     }
 }
 
@@ -84,7 +80,7 @@ TEST(ReadCount, AgreesWithStrtolOnRandomTexts) {
         for (char& c : text) {
             c = alphabet[pick(random)];
         }
-        ASSERT_EQ(read_count(text), strtol_count(text)) << '"' << text << '"';
+        ASSERT_EQ(read_count(text), reckon::plain::count(text)) << '"' << text << '"';
     }
 }
 
@@ -97,7 +93,7 @@ TEST(ReadCount, AgreesWithStrtolAroundTheBounds) {
                 for (const char* format : {"%s%lld", "%s0%llo", "%s0x%llx", "%s0X%llX"}) {
                     char text[64];
                     std::snprintf(text, sizeof text, format, sign, value < 0 ? -value : value);
-                    ASSERT_EQ(read_count(text), strtol_count(text)) << text;
+                    ASSERT_EQ(read_count(text), reckon::plain::count(text)) << text;
                 }
             }
         }

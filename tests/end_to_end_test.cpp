@@ -16,99 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "reckon_process.hpp"
+
 namespace {
 
 using namespace std::string_literals;
-
-// A descriptor closed when it goes out of scope.
-class descriptor {
-public:
-    explicit descriptor(int fd = -1) : fd_(fd) {}
-    descriptor(descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    descriptor& operator=(descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~descriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-descriptor file_holding(const std::string& text) {
-    descriptor file(memfd_create("reckon-test", MFD_CLOEXEC));
-    EXPECT_EQ(write(file.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    lseek(file.get(), 0, SEEK_SET);
-    return file;
-}
-
-std::string contents(const descriptor& file) {
-    std::string text;
-    char block[4096];
-    lseek(file.get(), 0, SEEK_SET);
-    for (ssize_t n; (n = read(file.get(), block, sizeof block)) > 0;) {
-        text.append(block, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-std::pair<descriptor, descriptor> make_pipe() {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    return {descriptor(ends[0]), descriptor(ends[1])};
-}
-
-// Starts reckon with the given descriptors as its standard input, output and error (-1 leaves
-// that one closed) and SIGPIPE at its default action or ignored.
-pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
-                   bool ignore_sigpipe = false) {
-    std::vector<std::string> words = {"reckon"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int sources[] = {in, out, err};
-        for (int target = 0; target < 3; ++target) {
-            if (sources[target] < 0) {
-                close(target);
-            } else {
-                dup2(sources[target], target);
-            }
-        }
-        signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        execv(RECKON_PATH, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// The exit status, or 128 plus the signal that ended it, as a shell reports it; -1 (after
-// killing it) if it has not ended within the limit, which only a hung reckon reaches.
-int wait_for(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
+using namespace reckon::testing;
 
 struct run_result {
     std::string out;
@@ -231,9 +144,13 @@ TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
 }
 
 TEST(WriteErrors, AClosedStandardOutput) {
-    const run_result result = run_writing_to(-1, {"1"});
-    EXPECT_EQ(result.err, "reckon: write error: Bad file descriptor\n");
-    EXPECT_EQ(result.status, 1);
+    const std::string message = "reckon: write error: Bad file descriptor\n";
+    const run_result arguments = run_writing_to(-1, {"1"});
+    EXPECT_EQ(arguments.err, message);
+    EXPECT_EQ(arguments.status, 1);
+    const run_result filter = run_writing_to(-1, {}, "ABCDEFGHIJKL 1\n");
+    EXPECT_EQ(filter.err, message);
+    EXPECT_EQ(filter.status, 1);
 }
 
 TEST(WriteErrors, ABrokenPipe) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "output.hpp"
+#include "plain_models.hpp"
 #include "streams.hpp"
 
 namespace {
@@ -86,35 +87,6 @@ filter_run run_filter(const std::string& input, std::vector<std::size_t> read_si
     reckon::cli::output_buffer output(sink);
     const outcome result = reckon::cli::run_filter_mode(source, output);
     return {result, sink.text};
-}
-
-// The filter as plainly written with the C library: fgets into an 80-byte buffer, strtol at
-// offset 13 (a read shorter than that reads as 0), printf of the short form.
-std::string stdio_filter(const std::string& input) {
-    if (input.empty()) {
-        return {};
-    }
-    std::string copy = input;
-    FILE* in = fmemopen(copy.data(), copy.size(), "r");
-    std::string result;
-    char line[80];
-    // A zero byte ends fgets' text early for strlen, so the piece's length is found from where
-    // the read stopped.
-    long start = 0;
-    while (std::fgets(line, sizeof line, in) != nullptr) {
-        const long taken = std::ftell(in) - start;
-        start += taken;
-        const long value = taken > 13 ? std::strtol(line + 13, nullptr, 0) : 0;
-        reckon::calendar_date date{};
-        date.minutes = static_cast<std::int32_t>(std::clamp<long>(value, INT_MIN, INT_MAX));
-        reckon::to_calendar(date);
-        char text[64];
-        const int n = std::snprintf(text, sizeof text, "%3d/%02d/%02d %02d:%02d %s\n", date.year,
-                                    date.month, date.day, date.hour, date.minute, date.day_name);
-        result.append(text, static_cast<std::size_t>(n));
-    }
-    std::fclose(in);
-    return result;
 }
 
 const std::string line_583987 = "405/02/16 13:07 Siveth\n";
@@ -199,7 +171,7 @@ TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
     std::mt19937 random(1);
     for (int round = 0; round < 40; ++round) {
         const std::string input = random_input(random);
-        const std::string expected = stdio_filter(input);
+        const std::string expected = reckon::plain::filter(input);
         for (const std::vector<std::size_t>& sizes :
              {std::vector<std::size_t>{1}, {7}, {78, 79, 80}, {4096}, {65536}, {1 << 20}}) {
             ASSERT_EQ(run_filter(input, sizes).output, expected) << "round " << round;

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "plain_models.hpp"
+
 namespace {
 
 using reckon::calendar_date;
@@ -20,20 +22,6 @@ std::string long_form(const calendar_date& date) {
 std::string short_form(const calendar_date& date) {
     char line[reckon::cli::short_form_room];
     return {line, reckon::cli::write_short_form(line, date)};
-}
-
-std::string printf_long_form(const calendar_date& d) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, "%02d:%02d %s, %d of %s, %d.\n", d.hour,
-                                d.minute, d.day_name, d.day, d.month_name, d.year);
-    return {line, static_cast<std::size_t>(n)};
-}
-
-std::string printf_short_form(const calendar_date& d) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, "%3d/%02d/%02d %02d:%02d %s\n", d.year, d.month,
-                                d.day, d.hour, d.minute, d.day_name);
-    return {line, static_cast<std::size_t>(n)};
 }
 
 calendar_date converted(std::int32_t minutes) {
@@ -69,8 +57,8 @@ TEST(LineForms, MatchPrintfForAnyFieldValues) {
         date.minute = static_cast<std::int8_t>(edge ? extremes[(i / 11) % 13] : small(random));
         date.month_name = reckon::month_names[static_cast<std::size_t>(i) % 12];
         date.day_name = reckon::day_names[static_cast<std::size_t>(i) % 7];
-        ASSERT_EQ(long_form(date), printf_long_form(date));
-        ASSERT_EQ(short_form(date), printf_short_form(date));
+        ASSERT_EQ(long_form(date), reckon::plain::long_form(date));
+        ASSERT_EQ(short_form(date), reckon::plain::short_form(date));
     }
     calendar_date widest{};
     widest.year = INT16_MIN;
@@ -84,8 +72,8 @@ TEST(LineForms, MatchPrintfForAnyFieldValues) {
 TEST(LineForms, MatchPrintfForConvertedCounts) {
     for (std::int64_t minutes = INT32_MIN; minutes <= INT32_MAX; minutes += 65537) {
         const calendar_date date = converted(static_cast<std::int32_t>(minutes));
-        ASSERT_EQ(long_form(date), printf_long_form(date));
-        ASSERT_EQ(short_form(date), printf_short_form(date));
+        ASSERT_EQ(long_form(date), reckon::plain::long_form(date));
+        ASSERT_EQ(short_form(date), reckon::plain::short_form(date));
     }
 }
 

@@ -1,0 +1,67 @@
+// Any bytes as standard input, through the real filter path with its buffers: the output must
+// be that of the plain fgets filter. The first byte picks how the input is cut into reads, so
+// that pieces fall across the ends of reads and blocks.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "filter_mode.hpp"
+#include "output.hpp"
+#include "plain_models.hpp"
+#include "streams.hpp"
+
+namespace {
+
+// Hands out the input in reads whose sizes follow from the seed: from one byte to several
+// blocks.
+class chunked_source final : public reckon::cli::byte_source {
+public:
+    chunked_source(const std::string& input, unsigned seed) : input_(input), state_(seed | 1) {}
+
+    ssize_t read(char* into, std::size_t capacity) noexcept override {
+        if (offset_ == input_.size()) {
+            return 0;
+        }
+        state_ = state_ * 1103515245 + 12345;
+        static constexpr std::size_t sizes[] = {1, 2, 7, 13, 78, 79, 80, 81, 4096, 1 << 20};
+        const std::size_t size = sizes[(state_ >> 16) % std::size(sizes)];
+        const std::size_t count = std::min({size, capacity, input_.size() - offset_});
+        input_.copy(into, count, offset_);
+        offset_ += count;
+        return static_cast<ssize_t>(count);
+    }
+
+private:
+    const std::string& input_;
+    unsigned state_;
+    std::size_t offset_ = 0;
+};
+
+class string_sink final : public reckon::cli::byte_sink {
+public:
+    int write(const char* bytes, std::size_t size) noexcept override {
+        text.append(bytes, size);
+        return 0;
+    }
+    std::string text;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    chunked_source source(input, data[0]);
+    string_sink sink;
+    reckon::cli::output_buffer output(sink);
+    const reckon::cli::outcome result = reckon::cli::run_filter_mode(source, output);
+    if (result.how != reckon::cli::outcome::ending::done ||
+        sink.text != reckon::plain::filter(input)) {
+        std::abort();
+    }
+    return 0;
+}
