@@ -15,6 +15,7 @@
 
 #include "output.hpp"
 #include "plain_models.hpp"
+#include "random_texts.hpp"
 #include "streams.hpp"
 
 namespace {
@@ -146,31 +147,12 @@ TEST(FilterMode, SplitsLongLinesIntoPiecesOf79) {
     EXPECT_EQ(run_filter(digits).output, "4546/07/09 02:07 Quoneth\n" + line_583987);
 }
 
-std::string random_input(std::mt19937& random) {
-    static const char alphabet[] = "0123456789abcdefxX +-\t\r\n\n\n\n\0\x80\xff";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
-    std::uniform_int_distribution<std::size_t> line_length(0, 200);
-    std::string input;
-    for (int line = 0; line < 300; ++line) {
-        std::string text = "ABCDEFGHIJKL ";
-        text.resize(line_length(random), ' ');
-        for (std::size_t i = 13; i < text.size(); ++i) {
-            text[i] = alphabet[pick(random)];
-        }
-        input += text;
-        if (random() % 8 != 0) {
-            input += '\n';
-        }
-    }
-    return input;
-}
-
 // However the input arrives, one byte at a time or in blocks of any size, the pieces and lines
 // are those of the plain fgets filter.
 TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
     std::mt19937 random(1);
     for (int round = 0; round < 40; ++round) {
-        const std::string input = random_input(random);
+        const std::string input = reckon::testing::random_filter_input(random, 300);
         const std::string expected = reckon::plain::filter(input);
         for (const std::vector<std::size_t>& sizes :
              {std::vector<std::size_t>{1}, {7}, {78, 79, 80}, {4096}, {65536}, {1 << 20}}) {

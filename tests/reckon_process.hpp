@@ -61,11 +61,11 @@ inline std::pair<descriptor, descriptor> make_pipe() {
     return {descriptor(ends[0]), descriptor(ends[1])};
 }
 
-// Starts reckon with the given descriptors as its standard input, output and error (-1 leaves
-// that one closed) and SIGPIPE at its default action or ignored.
-inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
-                          bool ignore_sigpipe = false) {
-    std::vector<std::string> words = {"reckon"};
+// Starts the program at `path` with the given descriptors as its standard input, output and error
+// (-1 leaves that one closed) and SIGPIPE at its default action or ignored.
+inline pid_t start_program(const char* path, const std::vector<std::string>& arguments, int in,
+                           int out, int err, bool ignore_sigpipe = false) {
+    std::vector<std::string> words = {path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -84,10 +84,15 @@ inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int
             }
         }
         signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        execv(RECKON_PATH, argv.data());
+        execv(path, argv.data());
         _exit(127);
     }
     return pid;
+}
+
+inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
+                          bool ignore_sigpipe = false) {
+    return start_program(RECKON_PATH, arguments, in, out, err, ignore_sigpipe);
 }
 
 // The exit status, or 128 plus the signal that ended it, as a shell reports it; -1 (after

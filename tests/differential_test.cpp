@@ -1,0 +1,50 @@
+// reckon against the reference filter, the program written the plain way with fgets, strtol and
+// printf: on random input and random arguments, the same bytes out.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "random_texts.hpp"
+#include "reckon_process.hpp"
+
+namespace {
+
+using namespace reckon::testing;
+
+// The standard output of the program at `path`, run with `arguments` and `input`.
+std::string output_of(const char* path, const std::vector<std::string>& arguments,
+                      const std::string& input) {
+    const descriptor in = file_holding(input);
+    const descriptor out = file_holding("");
+    const int status = wait_for(start_program(path, arguments, in.get(), out.get(), 2));
+    EXPECT_EQ(status, 0) << path;
+    return contents(out);
+}
+
+TEST(Differential, FilterModeMatchesTheReference) {
+    std::mt19937 random(404);
+    for (int round = 0; round < 50; ++round) {
+        const std::string input = random_filter_input(random, 2000);
+        ASSERT_EQ(output_of(RECKON_PATH, {}, input), output_of(REFERENCE_PATH, {}, input))
+            << "round " << round;
+    }
+}
+
+TEST(Differential, ArgumentModeMatchesTheReference) {
+    std::mt19937 random(405);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < 200; ++i) {
+            std::string text = random_count_text(random);
+            text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());  // argv can't
+            arguments.push_back(text);
+        }
+        ASSERT_EQ(output_of(RECKON_PATH, arguments, ""), output_of(REFERENCE_PATH, arguments, ""))
+            << "round " << round;
+    }
+}
+
+}  // namespace
