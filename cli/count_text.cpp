@@ -48,11 +48,12 @@ constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 // decimal digit. One load and a few multiplications stand in for eight steps of the byte loop
 // below: most counts in a log have eight digits or more.
 std::int64_t eight_digits(const char* text) noexcept {
-    if constexpr (std::endian::native != std::endian::little) {
-        return -1;  // what follows takes the first digit from the lowest byte
-    }
     std::uint64_t bytes;
     std::memcpy(&bytes, text, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+        bytes =
+            __builtin_bswap64(bytes);  // what follows takes the first digit from the lowest byte
+    }
     constexpr std::uint64_t each_byte = 0x0101010101010101;
     constexpr std::uint64_t high_halves = 0xF0 * each_byte;
     // A byte is a digit when its high half is 3 and adding 6 leaves it so ('0' to '9'). An

@@ -96,7 +96,8 @@ private:
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
 // (`last` if none is), or nullptr if `output` failed. The mask_span bytes after `last` must be
-// readable and hold no line feed.
+// readable and hold no line feed. Flattened: the path of one count, where the filter spends its
+// time, is compiled into this loop whole, so that its values stay in registers.
 [[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
                                                   output_buffer& output) noexcept {
     line_feed_scanner line_feeds(first, last);
