@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <random>
 #include <reckon/calendar.hpp>
