@@ -1,10 +1,14 @@
-# Installs the build into a fresh prefix, then builds and runs the consumer project against
-# it: the installed package must be found, link, and convert a count.
+# Installs a build as a packager does, with its configured prefix into a DESTDIR, then checks
+# that the install is complete and lies under the prefix, and builds and runs two programs
+# of someone else's against it: one with find_package (tests/consumer), one with nothing but
+# `pkg-config --cflags --libs reckon`. Each must convert a count.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCOMPILER=...
-#         -DFLAGS=... -P install_test.cmake
-# The consumer is compiled as the build was (a sanitized library needs a sanitized program).
+#         -DFLAGS=... -DBUILD_TYPE=... -DPREFIX=... -DBINDIR=... -DLIBDIR=... -DINCLUDEDIR=...
+#         -DMANDIR=... -DPKG_CONFIG=... [-DSHARED=ON|OFF] -P install_test.cmake
+# With SHARED given, BUILD_DIR is first configured from SOURCE_DIR as a build of that kind of
+# library, so that one build's suite covers both kinds. The consumers are compiled as the build
+# was (a sanitized library needs a sanitized program).
 file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -15,19 +19,59 @@ function(run)
     set(output ${output} PARENT_SCOPE)
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(file bin/reckon share/man/man1/reckon.1 include/reckon/calendar.hpp
-        lib/cmake/reckon/reckon-config.cmake lib/cmake/reckon/reckon-config-version.cmake)
-    if(NOT EXISTS ${prefix}/${file})
+if(DEFINED SHARED)
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=${SHARED}
+        -DCMAKE_INSTALL_PREFIX=${PREFIX} -DCMAKE_INSTALL_LIBDIR=${LIBDIR})
+    run(${CMAKE_COMMAND} --build ${BUILD_DIR})
+endif()
+
+set(destdir ${WORK_DIR}/root)
+run(${CMAKE_COMMAND} -E env DESTDIR=${destdir} ${CMAKE_COMMAND} --install ${BUILD_DIR})
+set(root ${destdir}${PREFIX})
+
+# Every file of the install lies under the prefix, and is there in the DESTDIR.
+file(STRINGS ${BUILD_DIR}/install_manifest.txt installed)
+foreach(file IN LISTS installed)
+    string(FIND ${file} ${PREFIX}/ at)
+    if(NOT at EQUAL 0 OR NOT EXISTS ${destdir}${file})
+        message(FATAL_ERROR "not installed under ${destdir}${PREFIX}: ${file}")
+    endif()
+endforeach()
+file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon_calendar.a
+    ${root}/${LIBDIR}/libreckon_calendar.so)
+foreach(file ${BINDIR}/reckon ${MANDIR}/man1/reckon.1 ${INCLUDEDIR}/reckon/calendar.hpp
+        ${LIBDIR}/cmake/reckon/reckon-config.cmake ${LIBDIR}/cmake/reckon/reckon-targets.cmake
+        ${LIBDIR}/cmake/reckon/reckon-config-version.cmake ${LIBDIR}/pkgconfig/reckon.pc)
+    if(NOT EXISTS ${root}/${file})
         message(FATAL_ERROR "the install lacks ${file}")
     endif()
 endforeach()
+if(NOT library)
+    message(FATAL_ERROR "the install lacks the library in ${LIBDIR}")
+endif()
 
+set(expected "16 Wolf's Eye 405, 13:07, Siveth\n")
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${root}
     -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
-if(NOT output STREQUAL "16 Wolf's Eye 405, 13:07, Siveth\n")
-    message(FATAL_ERROR "the consumer printed: ${output}")
+if(NOT output STREQUAL expected)
+    message(FATAL_ERROR "the CMake consumer printed: ${output}")
+endif()
+
+# The pkg-config consumer gets no path but pkg-config's; the standard is the user's choice, and
+# the header needs C++20, as the CMake target says.
+run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/${LIBDIR}/pkgconfig
+    ${PKG_CONFIG} --cflags --libs reckon)
+string(STRIP "${output}" pkg_config_flags)
+separate_arguments(pkg_config_flags UNIX_COMMAND "${pkg_config_flags}")
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+run(${COMPILER} ${flags} -std=c++20 ${SOURCE_DIR}/tests/consumer/main.cpp
+    -o ${WORK_DIR}/pkg_config_consumer ${pkg_config_flags})
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR} ${WORK_DIR}/pkg_config_consumer)
+if(NOT output STREQUAL expected)
+    message(FATAL_ERROR "the pkg-config consumer printed: ${output}")
 endif()

@@ -9,6 +9,26 @@
 #include <cstddef>
 #include <cstdint>
 
+// What a shared build of the library exports: the conversion and the name tables, which must be
+// one and the same in the library and its users, since to_calendar returns pointers into them
+// and users compare those pointers with the tables. Everything else is hidden.
+#if defined(_WIN32)
+#if defined(RECKON_CALENDAR_BUILDING_DLL)
+#define RECKON_CALENDAR_API __declspec(dllexport)
+#elif defined(RECKON_CALENDAR_DLL)
+#define RECKON_CALENDAR_API __declspec(dllimport)
+#else
+#define RECKON_CALENDAR_API
+#endif
+#define RECKON_CALENDAR_TABLE
+#elif defined(__GNUC__)
+#define RECKON_CALENDAR_API __attribute__((visibility("default")))
+#define RECKON_CALENDAR_TABLE __attribute__((visibility("default")))
+#else
+#define RECKON_CALENDAR_API
+#define RECKON_CALENDAR_TABLE
+#endif
+
 namespace reckon {
 
 // One minute count together with the calendar fields it stands for. The caller sets `minutes`;
@@ -42,27 +62,27 @@ constexpr name_slot make_name_slot(const char (&text)[size]) noexcept {
     return slot;
 }
 
-inline constexpr name_slot month_name_slots[12] = {
+RECKON_CALENDAR_TABLE inline constexpr name_slot month_name_slots[12] = {
     make_name_slot("Amber Candle"), make_name_slot("Wolf's Eye"),  make_name_slot("Thawbright"),
     make_name_slot("Heron's Bed"),  make_name_slot("Green Ember"), make_name_slot("Highsong"),
     make_name_slot("Gold Harvest"), make_name_slot("Applemoon"),   make_name_slot("Kindlewood"),
     make_name_slot("Sleetmark"),    make_name_slot("Owl's Hush"),  make_name_slot("Silver Crown"),
 };
 
-inline constexpr name_slot day_name_slots[7] = {
+RECKON_CALENDAR_TABLE inline constexpr name_slot day_name_slots[7] = {
     make_name_slot("Brameth"), make_name_slot("Kaleth"), make_name_slot("Voreth"),
     make_name_slot("Siveth"),  make_name_slot("Noleth"), make_name_slot("Quoneth"),
     make_name_slot("Pileth"),
 };
 
-inline constexpr std::array<const char*, 12> month_names = {
+RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 12> month_names = {
     month_name_slots[0].data(), month_name_slots[1].data(),  month_name_slots[2].data(),
     month_name_slots[3].data(), month_name_slots[4].data(),  month_name_slots[5].data(),
     month_name_slots[6].data(), month_name_slots[7].data(),  month_name_slots[8].data(),
     month_name_slots[9].data(), month_name_slots[10].data(), month_name_slots[11].data(),
 };
 
-inline constexpr std::array<const char*, 7> day_names = {
+RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 7> day_names = {
     day_name_slots[0].data(), day_name_slots[1].data(), day_name_slots[2].data(),
     day_name_slots[3].data(), day_name_slots[4].data(), day_name_slots[5].data(),
     day_name_slots[6].data(),
@@ -73,6 +93,6 @@ inline constexpr std::int16_t base_year = 404;
 
 // Fills every field of `date` but `minutes` from `date.minutes` and returns `date`.
 // Accepts every count; `day_name` always points at one of the seven names.
-calendar_date& to_calendar(calendar_date& date) noexcept;
+RECKON_CALENDAR_API calendar_date& to_calendar(calendar_date& date) noexcept;
 
 }  // namespace reckon

@@ -1,0 +1,34 @@
+# Hardening, as Debian hardens its programs: the release and package presets turn it on for
+# the program and its library (the target reckon_hardening, linked privately by both). Each
+# flag is kept only when the compiler and linker in use take it, so that a target without one
+# (no -fcf-protection off x86, no -z on Apple's linker) still builds. Position independence,
+# the last piece, is set for every build in calendar/ and cli/.
+option(RECKON_HARDENING
+    "Build the program and library with stack protection, FORTIFY, stack-clash protection, \
+CET and full RELRO" OFF)
+
+add_library(reckon_hardening INTERFACE)
+if(RECKON_HARDENING)
+    include(CheckCXXCompilerFlag)
+    include(CheckLinkerFlag)
+    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+        string(MAKE_C_IDENTIFIER "RECKON_HAS${flag}" result)
+        check_cxx_compiler_flag(${flag} ${result})
+        if(${result})
+            target_compile_options(reckon_hardening INTERFACE ${flag})
+        endif()
+    endforeach()
+    # FORTIFY needs the optimiser (glibc warns without it), so a Debug build goes without. Any
+    # level the user's flags set is replaced rather than redefined.
+    target_compile_options(reckon_hardening INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    # Read-only relocations, all bound at start-up; a static-pie program has a dynamic section
+    # for its own relocations, so both apply to it too.
+    foreach(flag -Wl,-z,relro -Wl,-z,now)
+        string(MAKE_C_IDENTIFIER "RECKON_HAS${flag}" result)
+        check_linker_flag(CXX ${flag} ${result})
+        if(${result})
+            target_link_options(reckon_hardening INTERFACE ${flag})
+        endif()
+    endforeach()
+endif()

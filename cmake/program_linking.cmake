@@ -1,0 +1,64 @@
+# How the reckon program is linked: every such decision is made here, one branch per platform
+# or kind of build, and nowhere else.
+#
+# By default reckon is linked as CMake projects usually link a program: dynamically and
+# position independent (PIE), so that any flags the user brings (a sanitizer, say) link too.
+#
+# RECKON_STATIC_PIE (on in the release and bench presets) asks for a static-pie program. A
+# program that lives at the end of pipes and in shell loops is started often: linked
+# statically it starts without the dynamic loader, in about three quarters of the time and
+# with half the memory, and as static-pie it still gets a random load address. reckon uses
+# nothing of the C library that a static link cannot serve (no locales, no name service). The
+# static link is chosen only when a check at configure time shows that a program links that
+# way with the compiler, flags and hardening in force; otherwise reckon says so in one line and
+# links as by default. Cross compilers whose C library has no static-pie start files fail the
+# check the same way.
+option(RECKON_STATIC_PIE "Link the reckon program as static-pie, when that links" OFF)
+
+# PIE: the program's own code is compiled for it (-fPIE; the calendar library is -fPIC), and the
+# program is linked -pie wherever the toolchain can.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
+set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_compile_options(reckon_cli PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+
+if(NOT RECKON_STATIC_PIE)
+    # The default: dynamic, PIE.
+elseif(APPLE)
+    # Apple's toolchain cannot link a static program at all.
+    message(STATUS "reckon: no static link on Apple platforms; the program is linked dynamically")
+elseif(BUILD_SHARED_LIBS)
+    message(STATUS
+        "reckon: the program uses the shared calendar library; it is linked dynamically")
+else()
+    include(CheckCXXSourceCompiles)
+    get_target_property(hardening_compile reckon_hardening INTERFACE_COMPILE_OPTIONS)
+    get_target_property(hardening_link reckon_hardening INTERFACE_LINK_OPTIONS)
+    # The generator expression of FORTIFY means nothing to a check; the plain flags do.
+    list(FILTER hardening_compile EXCLUDE REGEX "\\$<")
+    list(REMOVE_ITEM hardening_compile hardening_compile-NOTFOUND)
+    list(REMOVE_ITEM hardening_link hardening_link-NOTFOUND)
+    set(CMAKE_REQUIRED_FLAGS "-fPIE")
+    set(CMAKE_REQUIRED_DEFINITIONS ${hardening_compile})
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${hardening_link})
+    set(CMAKE_REQUIRED_QUIET ON)
+    # The check's flags are those of the build type too; its result is kept for exactly these
+    # flags, so that changing them checks again.
+    set(CMAKE_TRY_COMPILE_CONFIGURATION ${CMAKE_BUILD_TYPE})
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+    string(MD5 flags_hash "${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS} \
+${CMAKE_CXX_FLAGS_${build_type}} ${CMAKE_EXE_LINKER_FLAGS} ${hardening_compile} ${hardening_link}")
+    string(SUBSTRING ${flags_hash} 0 12 flags_hash)
+    check_cxx_source_compiles([[
+        #include <cstring>
+        #include <unistd.h>
+        int main(int, char** argv) { return write(1, argv[0], std::strlen(argv[0])) < 0; }
+    ]] RECKON_STATIC_PIE_LINKS_${flags_hash})
+    if(RECKON_STATIC_PIE_LINKS_${flags_hash})
+        target_link_options(reckon PRIVATE -static-pie)
+        message(STATUS "reckon: the program is linked static-pie")
+    else()
+        message(STATUS "reckon: -static-pie does not link with the flags in force; "
+            "the program is linked dynamically")
+    endif()
+endif()
