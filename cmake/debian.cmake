@@ -54,11 +54,12 @@ endif()
 set(CPACK_PACKAGE_NAME ${RECKON_DEBIAN_PROGRAM_PACKAGE})
 set(CPACK_PACKAGE_VENDOR "the reckon authors")
 set(CPACK_PACKAGE_CONTACT ${RECKON_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+find_program(CPACK_STRIP_COMMAND NAMES ${CMAKE_STRIP} strip)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -68,12 +69,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${RECKON_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-# The extended descriptions: lines of at most 72 characters (lintian's limit is 80).
+# Both packages' synopsis is the summary sentence (CPack puts it first); the extended
+# descriptions follow, in lines of at most 72 characters (lintian's limit is 80).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME ${RECKON_DEBIAN_PROGRAM_PACKAGE})
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${PROJECT_DESCRIPTION}
-reckon turns signed 32-bit counts of minutes into dates and times of the
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "reckon turns signed 32-bit counts of minutes into dates and times of the
 reckoning calendar: twelve named months of thirty days and a seven-day
 named week. It converts the counts given as arguments, or works as a
 fast filter over logs whose lines carry a count after 13 characters of
@@ -82,10 +83,10 @@ other text.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${RECKON_DEBIAN_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "${PROJECT_DESCRIPTION} - development files
-The reckoning calendar as a C++ library: the record calendar_date, the
-tables of month and weekday names and the conversion to_calendar, which
-turns a signed 32-bit count of minutes into the calendar's fields.
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of reckon's calendar, a C++ library: the record
+calendar_date, the tables of month and weekday names and the conversion
+to_calendar, which turns a signed 32-bit count of minutes into the
+calendar's fields.
 .
 This package holds the header <reckon/calendar.hpp>, the static library,
 the CMake package (find_package(reckon), target reckon::calendar) and the

@@ -10,17 +10,16 @@
 # with half the memory, and as static-pie it still gets a random load address. reckon uses
 # nothing of the C library that a static link cannot serve (no locales, no name service). The
 # static link is chosen only when a check at configure time shows that a program links that
-# way with the compiler, flags and hardening in force; otherwise reckon says so in one line and
-# links as by default. Cross compilers whose C library has no static-pie start files fail the
-# check the same way.
+# way with the compiler, flags and hardening in force (and, in a native build, runs); otherwise
+# reckon says so in one line and links as by default. Cross compilers whose C library has no
+# static-pie start files fail the check the same way.
 option(RECKON_STATIC_PIE "Link the reckon program as static-pie, when that links" OFF)
 
-# PIE: the program's own code is compiled for it (-fPIE; the calendar library is -fPIC), and the
-# program is linked -pie wherever the toolchain can.
-include(CheckPIESupported)
-check_pie_supported(LANGUAGES CXX)
-set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_compile_options(reckon_cli PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+# The program's own code is compiled position independent (the calendar library is -fPIC).
+foreach(target reckon reckon_cli)
+    target_compile_options(${target} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+endforeach()
+set(static_pie OFF)
 
 if(NOT RECKON_STATIC_PIE)
     # The default: dynamic, PIE.
@@ -32,13 +31,14 @@ elseif(BUILD_SHARED_LIBS)
         "reckon: the program uses the shared calendar library; it is linked dynamically")
 else()
     include(CheckCXXSourceCompiles)
+    include(CheckCXXSourceRuns)
     get_target_property(hardening_compile reckon_hardening INTERFACE_COMPILE_OPTIONS)
     get_target_property(hardening_link reckon_hardening INTERFACE_LINK_OPTIONS)
     # The generator expression of FORTIFY means nothing to a check; the plain flags do.
     list(FILTER hardening_compile EXCLUDE REGEX "\\$<")
     list(REMOVE_ITEM hardening_compile hardening_compile-NOTFOUND)
     list(REMOVE_ITEM hardening_link hardening_link-NOTFOUND)
-    set(CMAKE_REQUIRED_FLAGS "-fPIE")
+    set(CMAKE_REQUIRED_FLAGS ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
     set(CMAKE_REQUIRED_DEFINITIONS ${hardening_compile})
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${hardening_link})
     set(CMAKE_REQUIRED_QUIET ON)
@@ -49,16 +49,32 @@ else()
     string(MD5 flags_hash "${CMAKE_CXX_COMPILER} ${CMAKE_CXX_FLAGS} \
 ${CMAKE_CXX_FLAGS_${build_type}} ${CMAKE_EXE_LINKER_FLAGS} ${hardening_compile} ${hardening_link}")
     string(SUBSTRING ${flags_hash} 0 12 flags_hash)
-    check_cxx_source_compiles([[
+    set(probe [[
         #include <cstring>
         #include <unistd.h>
         int main(int, char** argv) { return write(1, argv[0], std::strlen(argv[0])) < 0; }
-    ]] RECKON_STATIC_PIE_LINKS_${flags_hash})
-    if(RECKON_STATIC_PIE_LINKS_${flags_hash})
-        target_link_options(reckon PRIVATE -static-pie)
+    ]])
+    # Natively the probe must also run: some runtimes link static-pie and then crash at
+    # start-up (AddressSanitizer's does). A cross build can only link it.
+    if(CMAKE_CROSSCOMPILING)
+        check_cxx_source_compiles("${probe}" RECKON_STATIC_PIE_WORKS_${flags_hash})
+    else()
+        check_cxx_source_runs("${probe}" RECKON_STATIC_PIE_WORKS_${flags_hash})
+    endif()
+    if(RECKON_STATIC_PIE_WORKS_${flags_hash})
+        set(static_pie ON)
         message(STATUS "reckon: the program is linked static-pie")
     else()
-        message(STATUS "reckon: -static-pie does not link with the flags in force; "
+        message(STATUS "reckon: -static-pie does not work with the flags in force; "
             "the program is linked dynamically")
     endif()
+endif()
+
+if(static_pie)
+    target_link_options(reckon PRIVATE -static-pie)
+else()
+    # -pie at the link, wherever the toolchain takes it.
+    include(CheckPIESupported)
+    check_pie_supported(LANGUAGES CXX)
+    set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
