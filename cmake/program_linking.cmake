@@ -6,8 +6,8 @@
 #
 # RECKON_STATIC_PIE (on in the release and bench presets) asks for a static-pie program. A
 # program that lives at the end of pipes and in shell loops is started often: linked
-# statically it starts without the dynamic loader, in about three quarters of the time and
-# with half the memory, and as static-pie it still gets a random load address. reckon uses
+# statically it starts without the dynamic loader, in under half the time and with a third of
+# the memory of a dynamic link, and as static-pie it still gets a random load address. reckon uses
 # nothing of the C library that a static link cannot serve (no locales, no name service). The
 # static link is chosen only when a check at configure time shows that a program links that
 # way with the compiler, flags and hardening in force (and, in a native build, runs); otherwise
