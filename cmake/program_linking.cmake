@@ -26,6 +26,9 @@ if(NOT RECKON_STATIC_PIE)
 elseif(APPLE)
     # Apple's toolchain cannot link a static program at all.
     message(STATUS "reckon: no static link on Apple platforms; the program is linked dynamically")
+elseif(WIN32)
+    # static-pie is a form of ELF programs; Windows programs have their own rule here.
+    message(STATUS "reckon: no static-pie on Windows; the program is linked as by default")
 elseif(BUILD_SHARED_LIBS)
     message(STATUS
         "reckon: the program uses the shared calendar library; it is linked dynamically")

@@ -41,13 +41,16 @@ foreach(file IN LISTS installed)
 endforeach()
 file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon_calendar.a
     ${root}/${LIBDIR}/libreckon_calendar.so)
-foreach(file ${BINDIR}/reckon ${MANDIR}/man1/reckon.1 ${INCLUDEDIR}/reckon/calendar.hpp
+foreach(file ${BINDIR}/reckon ${INCLUDEDIR}/reckon/calendar.hpp
         ${LIBDIR}/cmake/reckon/reckon-config.cmake ${LIBDIR}/cmake/reckon/reckon-targets.cmake
         ${LIBDIR}/cmake/reckon/reckon-config-version.cmake ${LIBDIR}/pkgconfig/reckon.pc)
     if(NOT EXISTS ${root}/${file})
         message(FATAL_ERROR "the install lacks ${file}")
     endif()
 endforeach()
+if(NOT EXISTS ${root}/${MANDIR}/man1/reckon.1 AND NOT EXISTS ${root}/${MANDIR}/man1/reckon.1.gz)
+    message(FATAL_ERROR "the install lacks the manual page in ${MANDIR}/man1")
+endif()
 if(NOT library)
     message(FATAL_ERROR "the install lacks the library in ${LIBDIR}")
 endif()
