@@ -1,8 +1,8 @@
-# Hardening, as Debian hardens its programs: the release and package presets turn it on for
-# the program and its library (the target reckon_hardening, linked privately by both). Each
+# Hardening, as Debian hardens its programs: the release, bench and package presets turn it on
+# for the program and its library (the target reckon_hardening, linked privately by both). Each
 # flag is kept only when the compiler and linker in use take it, so that a target without one
 # (no -fcf-protection off x86, no -z on Apple's linker) still builds. Position independence,
-# the last piece, is set for every build in calendar/ and cli/.
+# the last piece, is part of every build (calendar/CMakeLists.txt, cmake/program_linking.cmake).
 option(RECKON_HARDENING
     "Build the program and library with stack protection, FORTIFY, stack-clash protection, \
 CET and full RELRO" OFF)
