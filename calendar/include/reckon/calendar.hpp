@@ -11,7 +11,9 @@
 
 // What a shared build of the library exports: the conversion and the name tables, which must be
 // one and the same in the library and its users, since to_calendar returns pointers into them
-// and users compare those pointers with the tables. Everything else is hidden.
+// and users compare those pointers with the tables. Everything else is hidden. (A Windows DLL
+// cannot share inline data: there each module has its own tables, and only the text behind
+// the pointers is the same.)
 #if defined(_WIN32)
 #if defined(RECKON_CALENDAR_BUILDING_DLL)
 #define RECKON_CALENDAR_API __declspec(dllexport)
