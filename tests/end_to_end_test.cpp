@@ -135,7 +135,8 @@ TEST(SmallStack, BothModesRunUnderA24KiBStackLimit) {
     }
     start_options small_stack;
     small_stack.stack_limit = 24 * 1024;
-    const auto run_small = [&](const std::vector<std::string>& arguments, const std::string& input) {
+    const auto run_small = [&](const std::vector<std::string>& arguments,
+                               const std::string& input) {
         const descriptor in = file_holding(input);
         const descriptor out = file_holding("");
         const descriptor err = file_holding("");

@@ -6,18 +6,21 @@
 //       pass, short:N (at most N bytes), eintr, eagain, eio, enospc, enomem; "K*step" takes a
 //       step K times, "*step" for every call left. Once the steps run out, calls pass.
 //   FAULT_TRACE    a file that gets one line for each read of descriptor 0, each write to
-//                  1 or 2 and each poll: "read 0 = 200", "write 1 = -1 28" (the errno value).
+//                  1 or 2 and each poll, with the descriptor, the size asked for and the
+//                  result: "read 0 65536 = 200", "write 1 4096 = -1 28" (the errno value),
+//                  "poll 0 1 = 1" (the first descriptor and the count); a real poll is
+//                  also noted as it starts, "wait 0".
 //   FAULT_HANDLER  a signal number: a handler that does nothing is installed for it without
-//                  SA_RESTART, so that the signal interrupts a read or write that waits.
+//                  SA_RESTART, so that the signal interrupts a read or write that waits. The
+//                  trace then starts with the line "handler", after which the signal is safe.
 //
 // Only this library reads these variables; reckon reads none.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,8 +75,8 @@ bool parse_step(const char* text, step& parsed) noexcept {
     const struct {
         const char* name;
         int error_number;
-    } failures[] = {{"eintr", EINTR}, {"eagain", EAGAIN}, {"eio", EIO},
-                    {"enospc", ENOSPC}, {"enomem", ENOMEM}};
+    } failures[] = {
+        {"eintr", EINTR}, {"eagain", EAGAIN}, {"eio", EIO}, {"enospc", ENOSPC}, {"enomem", ENOMEM}};
     for (const auto& failure : failures) {
         if (std::strcmp(text, failure.name) == 0) {
             parsed.what = step::kind::fail;
@@ -117,16 +120,21 @@ poll_function real_poll;
 schedule reads, writes, polls;
 int trace = -1;
 
-void note(const char* call, long descriptor, long result, int error_number) noexcept {
-    if (trace < 0) {
-        return;
+void note_line(const char* line) noexcept {
+    if (trace >= 0) {
+        real_write(trace, line, std::strlen(line));
     }
-    char line[64];
-    const int size =
-        result < 0 ? std::snprintf(line, sizeof line, "%s %ld = -1 %d\n", call, descriptor,
-                                   error_number)
-                   : std::snprintf(line, sizeof line, "%s %ld = %ld\n", call, descriptor, result);
-    real_write(trace, line, static_cast<size_t>(size));
+}
+
+void note(const char* call, int descriptor, size_t size, long result, int error_number) noexcept {
+    char line[96];
+    if (result < 0) {
+        std::snprintf(line, sizeof line, "%s %d %zu = -1 %d\n", call, descriptor, size,
+                      error_number);
+    } else {
+        std::snprintf(line, sizeof line, "%s %d %zu = %ld\n", call, descriptor, size, result);
+    }
+    note_line(line);
 }
 
 void ignore_signal(int) {}
@@ -146,7 +154,9 @@ void ignore_signal(int) {}
         action.sa_handler = ignore_signal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;  // no SA_RESTART: a waiting read or write ends with EINTR
-        sigaction(std::atoi(number), &action, nullptr);
+        if (sigaction(std::atoi(number), &action, nullptr) == 0) {
+            note_line("handler\n");
+        }
     }
 }
 
@@ -154,15 +164,15 @@ void ignore_signal(int) {}
 // failure made here.
 long planned_size(const step& planned, size_t size) noexcept {
     switch (planned.what) {
-    case step::kind::fail:
-        errno = planned.error_number;
-        return -1;
-    case step::kind::fall_short:
-        return static_cast<long>(size < static_cast<size_t>(planned.limit)
-                                     ? size
-                                     : static_cast<size_t>(planned.limit));
-    case step::kind::pass:
-        break;
+        case step::kind::fail:
+            errno = planned.error_number;
+            return -1;
+        case step::kind::fall_short:
+            return static_cast<long>(size < static_cast<size_t>(planned.limit)
+                                         ? size
+                                         : static_cast<size_t>(planned.limit));
+        case step::kind::pass:
+            break;
     }
     return static_cast<long>(size);
 }
@@ -176,7 +186,7 @@ extern "C" ssize_t read(int descriptor, void* into, size_t capacity) {
     const long size = planned_size(reads.take(), capacity);
     const ssize_t result = size < 0 ? -1 : real_read(descriptor, into, static_cast<size_t>(size));
     const int error_number = errno;
-    note("read", descriptor, result, error_number);
+    note("read", descriptor, capacity, result, error_number);
     errno = error_number;
     return result;
 }
@@ -185,11 +195,12 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
     if (descriptor != 1 && descriptor != 2) {
         return real_write(descriptor, bytes, size);
     }
-    const long passed = descriptor == 1 ? planned_size(writes.take(), size) : long(size);
+    const long passed =
+        descriptor == 1 ? planned_size(writes.take(), size) : static_cast<long>(size);
     const ssize_t result =
         passed < 0 ? -1 : real_write(descriptor, bytes, static_cast<size_t>(passed));
     const int error_number = errno;
-    note("write", descriptor, result, error_number);
+    note("write", descriptor, size, result, error_number);
     errno = error_number;
     return result;
 }
@@ -200,10 +211,13 @@ extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
     if (planned.what == step::kind::fail) {
         errno = planned.error_number;
     } else {
+        char line[32];
+        std::snprintf(line, sizeof line, "wait %d\n", count > 0 ? descriptors[0].fd : -1);
+        note_line(line);  // before the wait, which may be long
         result = real_poll(descriptors, count, timeout);
     }
     const int error_number = errno;
-    note("poll", count > 0 ? descriptors[0].fd : -1, result, error_number);
+    note("poll", count > 0 ? descriptors[0].fd : -1, count, result, error_number);
     errno = error_number;
     return result;
 }

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -67,8 +67,8 @@ inline std::pair<descriptor, descriptor> make_pipe() {
 
 // What a test may set in the child beyond its descriptors.
 struct start_options {
-    bool ignore_sigpipe = false;         // SIGPIPE ignored rather than at its default action
-    rlim_t stack_limit = RLIM_INFINITY;  // RLIMIT_STACK in bytes, left as it is if infinite
+    bool ignore_sigpipe = false;           // SIGPIPE ignored rather than at its default action
+    rlim_t stack_limit = RLIM_INFINITY;    // RLIMIT_STACK in bytes, left as it is if infinite
     std::vector<std::string> environment;  // NAME=value, added to the test's own or replacing
 };
 
@@ -126,7 +126,8 @@ inline pid_t start_program(const char* path, const std::vector<std::string>& arg
 
 inline pid_t start_program(const char* path, const std::vector<std::string>& arguments, int in,
                            int out, int err, bool ignore_sigpipe = false) {
-    return start_program(path, arguments, in, out, err, start_options{ignore_sigpipe, RLIM_INFINITY, {}});
+    return start_program(path, arguments, in, out, err,
+                         start_options{ignore_sigpipe, RLIM_INFINITY, {}});
 }
 
 inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
