@@ -116,8 +116,9 @@ TEST(Stream, AGibibyteGivesOneLinePerPieceInConstantMemory) {
 
     // The same buffers serve any length of input. The peak moves a little between runs on a
     // loaded machine or under the sanitizers (pages of the runtime touched or not), so only
-    // growth that comes with the input fails: a byte kept for every 256 of input, that is one
-    // for about every four lines, grows the peak by 4 MiB over the gibibyte.
+    // growth that comes with the input fails: a byte kept for every 256 of input (about ten
+    // lines) grows the peak by 4 MiB over the gibibyte, where identical runs under the
+    // sanitizers on a loaded machine were seen to differ by up to 120 KiB.
     if (!large.runner.empty() || !small.runner.empty()) {
         GTEST_SKIP() << "memory not checked: the peak is that of "
                      << (large.runner.empty() ? small.runner : large.runner)
