@@ -2,12 +2,15 @@
 // interrupted by a signal, descriptors left non-blocking, short reads and writes, and reads and
 // writes that fail part way. The fault library (fault_injection.cpp) comes before the C library
 // of the dynamically linked program; it makes the faults a schedule asks for and traces each
-// call, so that a test sees both what came out and what reckon asked of the system.
+// call, so that a test sees both what came out and what reckon asked of the system. A terminal
+// that hangs up and a file size limit give their faults with no library at all.
 
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -458,6 +461,108 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
     }
     EXPECT_GT(reads_not_ready, 0U);
     EXPECT_GT(writes_not_ready, 0U);
+}
+
+// Faults that real descriptors give of themselves, with no library: these run wherever reckon
+// does.
+
+// Reads from `fd` until `size` bytes have come, or nothing more comes for a long while.
+std::string read_output(int fd, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 20000) <= 0) {
+            break;
+        }
+        char block[256];
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n <= 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// Waits until the process `pid` sleeps in a call that it may be woken from, as it does in a
+// read of an empty terminal; false if it has not within the limit.
+bool waits_in_a_call(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)),
+                               std::istreambuf_iterator<char>());
+        const std::size_t name_end = line.rfind(')');  // the name may hold spaces and brackets
+        if (name_end != std::string::npos && line.compare(name_end, 3, ") S") == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+// Lines typed at a terminal: each read takes one line, or what is typed before an end-of-file
+// character, and each result shows while reckon waits. When the terminal hangs up, the read
+// fails with EIO, and reckon says so.
+TEST(RealFaults, ATerminalThatHangsUp) {
+    descriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_GE(terminal.get(), 0);
+    ASSERT_EQ(grantpt(terminal.get()), 0);
+    ASSERT_EQ(unlockpt(terminal.get()), 0);
+    descriptor line_side(open(ptsname(terminal.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_GE(line_side.get(), 0);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(line_side.get(), &settings), 0);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // nobody reads the echo
+    ASSERT_EQ(tcsetattr(line_side.get(), TCSANOW, &settings), 0);
+    auto output_pipe = make_pipe();  // not bound by name: the lambda below takes the reader
+    descriptor output_reader = std::move(output_pipe.first);
+    descriptor output_writer = std::move(output_pipe.second);
+    const descriptor err = file_holding("");
+    const pid_t pid = start_reckon({}, line_side.get(), output_writer.get(), err.get());
+    line_side = descriptor();
+    output_writer = descriptor();
+
+    const auto type = [&](const std::string& text) {
+        ASSERT_EQ(write(terminal.get(), text.data(), text.size()), ssize_t(text.size()));
+    };
+    const auto shows = [&](const std::string& lines) {
+        EXPECT_EQ(read_output(output_reader.get(), lines.size()), lines);
+    };
+    type("ABCDEFGHIJKL 583987\n");
+    shows("405/02/16 13:07 Siveth\n");
+    type("ABCDEFGHIJKL 518400" + std::string(60, ' ') + "ABCDEFGHIJKL 5\n");  // two pieces
+    shows("405/01/01 00:00 Brameth\n404/01/01 00:05 Voreth\n");
+    // The end-of-file character ends a read without a line feed, and without the end of input.
+    type(std::string("ABCDEFGHIJKL 1036") + char(settings.c_cc[VEOF]));
+    type("799\n");
+    shows("405/12/30 23:59 Voreth\n");
+    // A read that waits when the terminal hangs up fails with EIO; one made after it would
+    // find the end of input instead.
+    ASSERT_TRUE(waits_in_a_call(pid));
+    terminal = descriptor();
+    EXPECT_EQ(read_output(output_reader.get(), 1000), "");
+    EXPECT_EQ(wait_for(pid), 1);
+    EXPECT_EQ(contents(err), read_error);
+}
+
+// A file size limit cuts a write short at the limit and fails the next with EFBIG: the output
+// ends at exactly that many bytes, amid a line.
+TEST(RealFaults, AFileSizeLimitMidOutput) {
+    std::vector<std::string> arguments;
+    std::string all;
+    for (int i = 0; i < 5000; ++i) {
+        arguments.push_back(std::to_string(i * 104729));
+        all += reckon::plain::long_form(reckon::plain::calendar(i * 104729));
+    }
+    start_options limited;
+    limited.file_size_limit = 10000;
+    const descriptor in = file_holding("");
+    const descriptor out = file_holding("");
+    const descriptor err = file_holding("");
+    EXPECT_EQ(wait_for(start_reckon(arguments, in.get(), out.get(), err.get(), limited)), 1);
+    EXPECT_EQ(contents(out), all.substr(0, 10000));
+    EXPECT_EQ(contents(err), "reckon: write error: File too large\n");
 }
 
 }  // namespace

@@ -66,9 +66,10 @@ inline std::pair<descriptor, descriptor> make_pipe() {
 
 // What a test may set in the child beyond its descriptors.
 struct start_options {
-    bool ignore_sigpipe = false;           // SIGPIPE ignored rather than at its default action
-    rlim_t stack_limit = RLIM_INFINITY;    // RLIMIT_STACK in bytes, left as it is if infinite
-    std::vector<std::string> environment;  // NAME=value, added to the test's own or replacing
+    bool ignore_sigpipe = false;             // SIGPIPE ignored rather than at its default action
+    rlim_t stack_limit = RLIM_INFINITY;      // RLIMIT_STACK in bytes, left as it is if infinite
+    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+    std::vector<std::string> environment;    // NAME=value, added to the test's own or replacing
 };
 
 // Starts the program at `path` with the given descriptors as its standard input, output and error
@@ -111,11 +112,12 @@ inline pid_t start_program(const char* path, const std::vector<std::string>& arg
             }
         }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        if (options.stack_limit != RLIM_INFINITY) {
-            const rlimit limit{options.stack_limit, options.stack_limit};
-            if (setrlimit(RLIMIT_STACK, &limit) != 0) {
-                _exit(126);
-            }
+        const rlimit stack{options.stack_limit, options.stack_limit};
+        const rlimit file_size{options.file_size_limit, options.file_size_limit};
+        if ((options.stack_limit != RLIM_INFINITY && setrlimit(RLIMIT_STACK, &stack) != 0) ||
+            (options.file_size_limit != RLIM_INFINITY &&
+             (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &file_size) != 0))) {
+            _exit(126);
         }
         execve(path, argv.data(), envp.data());
         _exit(127);
@@ -126,7 +128,7 @@ inline pid_t start_program(const char* path, const std::vector<std::string>& arg
 inline pid_t start_program(const char* path, const std::vector<std::string>& arguments, int in,
                            int out, int err, bool ignore_sigpipe = false) {
     return start_program(path, arguments, in, out, err,
-                         start_options{ignore_sigpipe, RLIM_INFINITY, {}});
+                         start_options{ignore_sigpipe, RLIM_INFINITY, RLIM_INFINITY, {}});
 }
 
 inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
