@@ -399,29 +399,38 @@ TEST_F(Faults, SignalsInterruptReadsAndWritesThatWait) {
 }
 
 // Standard input and output left non-blocking, a writer that sends a little at a time and a
-// reader that takes a little at a time: reckon waits in poll whenever a read or write finds
-// the pipe not ready, and loses nothing. The pipes are real; the trace only tells the test
-// when reckon waits.
+// reader that takes a little at a time, and signals all along: reckon waits in poll whenever a
+// read or write finds the pipe not ready, waits again when a signal ends the wait, and loses
+// nothing. The pipes and signals are real; the trace only tells the test when reckon waits.
 TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
     const trace_file trace;
     auto [input_reader, input_writer] = make_pipe();
     auto [output_reader, output_writer] = make_pipe();
     ASSERT_EQ(fcntl(input_reader.get(), F_SETFL, O_NONBLOCK), 0);
     ASSERT_EQ(fcntl(output_writer.get(), F_SETFL, O_NONBLOCK), 0);
-    // One page: a few hundred lines fill it.
+    // One page: under two hundred lines fill it.
     ASSERT_GT(fcntl(output_writer.get(), F_SETPIPE_SZ, 4096), 0);
     const descriptor err = file_holding("");
     const pid_t pid = start_reckon({}, input_reader.get(), output_writer.get(), err.get(),
-                                   with_faults({}, trace));
+                                   with_faults({"", "", "", SIGUSR1}, trace));
     input_reader = descriptor();
     output_writer = descriptor();
-    const auto waits_on = [&](int descriptor) {
+    ASSERT_TRUE(trace.wait_for_line([](const std::string& line) { return line == "handler"; }));
+    std::atomic<bool> signalling = true;
+    std::thread signaller([&] {
+        while (signalling) {
+            kill(pid, SIGUSR1);
+            std::this_thread::sleep_for(200us);
+        }
+    });
+    const auto wait_interrupted = [&](int descriptor) {
         return trace.wait_for_line([descriptor](const std::string& line) {
             const call made = parse_call(line);
-            return made.name == "wait" && made.descriptor == descriptor;
+            return made.name == "poll" && made.descriptor == descriptor &&
+                   made.error_number == EINTR;
         });
     };
-    EXPECT_TRUE(waits_on(0));  // nothing written yet
+    EXPECT_TRUE(wait_interrupted(0));  // nothing written yet: reckon waits to read
 
     std::mt19937 random(8);
     const std::string input = log_lines(1000) + random_filter_input(random, 2000);
@@ -439,7 +448,7 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
             std::this_thread::sleep_for(50us);
         }
     });
-    EXPECT_TRUE(waits_on(1));  // the burst filled the pipe, which nobody reads yet
+    EXPECT_TRUE(wait_interrupted(1));  // the burst filled the pipe, which nobody reads yet
 
     std::string output;
     char block[100];
@@ -448,6 +457,8 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
         std::this_thread::sleep_for(20us);
     }
     feeder.join();
+    signalling = false;
+    signaller.join();
     EXPECT_EQ(wait_for(pid), 0);
     EXPECT_EQ(contents(err), "");
     EXPECT_EQ(output, reckon::plain::filter(input));
