@@ -139,10 +139,16 @@ void note(const char* call, int descriptor, size_t size, long result, int error_
 
 void ignore_signal(int) {}
 
-[[gnu::constructor]] void start() {
+// The C library's own calls. Found before anything else here, and again by any call that comes
+// before this library's constructor has run (from another library's constructor).
+void find_real_calls() noexcept {
     real_read = reinterpret_cast<read_function>(dlsym(RTLD_NEXT, "read"));
     real_write = reinterpret_cast<write_function>(dlsym(RTLD_NEXT, "write"));
     real_poll = reinterpret_cast<poll_function>(dlsym(RTLD_NEXT, "poll"));
+}
+
+[[gnu::constructor]] void start() {
+    find_real_calls();
     parse_schedule("FAULT_READS", reads);
     parse_schedule("FAULT_WRITES", writes);
     parse_schedule("FAULT_POLLS", polls);
@@ -180,6 +186,9 @@ long planned_size(const step& planned, size_t size) noexcept {
 }  // namespace
 
 extern "C" ssize_t read(int descriptor, void* into, size_t capacity) {
+    if (real_read == nullptr) {
+        find_real_calls();
+    }
     if (descriptor != 0) {
         return real_read(descriptor, into, capacity);
     }
@@ -192,6 +201,9 @@ extern "C" ssize_t read(int descriptor, void* into, size_t capacity) {
 }
 
 extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
+    if (real_write == nullptr) {
+        find_real_calls();
+    }
     if (descriptor != 1 && descriptor != 2) {
         return real_write(descriptor, bytes, size);
     }
@@ -206,6 +218,9 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
 }
 
 extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
+    if (real_poll == nullptr) {
+        find_real_calls();
+    }
     const step planned = polls.take();
     int result = -1;
     if (planned.what == step::kind::fail) {
