@@ -214,7 +214,7 @@ std::string log_lines(int count) {
     std::string lines;
     for (int i = 0; i < count; ++i) {
         char line[32];
-        std::snprintf(line, sizeof line, "ABCDEFGHIJKL %06d\n", 583987 + i * 1439);
+        std::snprintf(line, sizeof line, "ABCDEFGHIJKL %06d\n", (583987 + i * 1439) % 1000000);
         lines += line;
     }
     return lines;
