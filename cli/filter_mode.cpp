@@ -128,8 +128,9 @@ private:
 }  // namespace
 
 outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
-    // The input, and room after it for the scan of its last mask_span bytes.
-    char block[input_block_size + mask_span];
+    // The input, and room after it for the scan of its last mask_span bytes. Static, as the
+    // output block is: together they would take more than a small stack limit allows.
+    static char block[input_block_size + mask_span];
     std::size_t held = 0;  // bytes of an unfinished piece, kept at the start of the block
     for (;;) {
         // The read may wait for input: first let everything so far be seen.

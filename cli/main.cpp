@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "argument_mode.hpp"
 #include "filter_mode.hpp"
@@ -12,28 +14,37 @@
 
 namespace {
 
+// The whole message is written in one call, and a pipe takes a write of at most PIPE_BUF bytes
+// whole: where many copies of reckon share one standard error, their lines never tear. 512 is
+// the least PIPE_BUF that POSIX allows; any reason of the C library fits many times over.
+constexpr std::size_t message_size = 512;
+
 // Tells on standard error how the run failed, once, and returns the exit status.
 int report(const reckon::cli::outcome& result) noexcept {
     using ending = reckon::cli::outcome::ending;
     if (result.how == ending::done) {
         return 0;
     }
-    const char* const what =
+    const std::string_view what =
         result.how == ending::write_failed ? "reckon: write error: " : "reckon: read error: ";
+    const std::string_view reason = std::strerror(result.error_number);
+    char message[message_size];
+    char* end = std::copy(what.begin(), what.end(), message);
+    // The line feed always fits: a reason too long for the rest is cut short.
+    end = std::copy_n(reason.begin(), std::min(reason.size(), message_size - what.size() - 1), end);
+    *end++ = '\n';
     reckon::cli::descriptor_sink error_stream{STDERR_FILENO};
-    const char* const reason = std::strerror(result.error_number);
     // Nothing more can be done if the message cannot be written either.
-    static_cast<void>(error_stream.write(what, std::strlen(what)) == 0 &&
-                      error_stream.write(reason, std::strlen(reason)) == 0 &&
-                      error_stream.write("\n", 1) == 0);
+    static_cast<void>(error_stream.write(message, static_cast<std::size_t>(end - message)));
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    reckon::cli::descriptor_sink standard_output{STDOUT_FILENO};
-    reckon::cli::output_buffer output{standard_output};
+    // Static: the output block is 64 KiB, and reckon runs under a stack limit far below that.
+    static reckon::cli::descriptor_sink standard_output{STDOUT_FILENO};
+    static reckon::cli::output_buffer output{standard_output};
     if (argc > 1) {
         return report(reckon::cli::run_argument_mode(argv + 1, argv + argc, output));
     }

@@ -16,7 +16,8 @@ struct outcome {
 };
 
 // Gathers output lines into one fixed block and hands them to the sink a block at a time.
-// After the first failed write it takes nothing more: the caller must stop.
+// After the first failed write it takes nothing more: the caller must stop. It holds its block,
+// which is more than a small stack has room for: the program keeps its one in static storage.
 class output_buffer {
 public:
     // Large enough that output to a file or pipe goes out in large blocks, small enough to stay

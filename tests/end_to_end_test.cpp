@@ -128,6 +128,33 @@ TEST(FilterMode, PrintsOneShortLinePerPiece) {
     }
 }
 
+// Both modes keep their blocks off the stack, and run where the stack limit is far below them.
+TEST(SmallStack, BothModesRunUnderA24KiBStackLimit) {
+    if (!what_runs_reckon().empty()) {
+        GTEST_SKIP() << what_runs_reckon() << ", whose own stack the limit would bound";
+    }
+    start_options small_stack;
+    small_stack.stack_limit = 24 * 1024;
+    const auto run_small = [&](const std::vector<std::string>& arguments,
+                               const std::string& input) {
+        const descriptor in = file_holding(input);
+        const descriptor out = file_holding("");
+        const descriptor err = file_holding("");
+        const int status =
+            wait_for(start_reckon(arguments, in.get(), out.get(), err.get(), small_stack));
+        return run_result{contents(out), contents(err), status};
+    };
+    const run_result arguments = run_small({"583987", "5"}, "");
+    EXPECT_EQ(arguments.out,
+              "13:07 Siveth, 16 of Wolf's Eye, 405.\n00:05 Voreth, 1 of Amber Candle, 404.\n");
+    EXPECT_EQ(arguments.err, "");
+    EXPECT_EQ(arguments.status, 0);
+    const run_result filter = run_small({}, "ABCDEFGHIJKL 583987\nABCDEFGHIJKL 5");
+    EXPECT_EQ(filter.out, "405/02/16 13:07 Siveth\n404/01/01 00:05 Voreth\n");
+    EXPECT_EQ(filter.err, "");
+    EXPECT_EQ(filter.status, 0);
+}
+
 TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
     const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_GE(full.get(), 0);
@@ -179,6 +206,39 @@ TEST(WriteErrors, EndlessInputIntoAFullDeviceEndsAtOnce) {
     feeder.join();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(contents(err), "reckon: write error: No space left on device\n");
+}
+
+// Each message is one write, whole: the lines of many copies sharing one standard error, as
+// under make -j or xargs -P, never tear or run together. Each copy waits on its own input until
+// all have started, so that they fail together.
+TEST(WriteErrors, ManyCopiesOnOneStandardErrorWriteWholeLines) {
+    const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    auto [reader, writer] = make_pipe();
+    constexpr int copies = 300;
+    std::vector<pid_t> pids;
+    std::vector<descriptor> inputs;
+    for (int i = 0; i < copies; ++i) {
+        auto [input_reader, input_writer] = make_pipe();
+        pids.push_back(start_reckon({}, input_reader.get(), full.get(), writer.get()));
+        inputs.push_back(std::move(input_writer));
+    }
+    writer = descriptor();  // the pipe ends when the last copy does
+    for (const descriptor& input : inputs) {
+        ASSERT_EQ(write(input.get(), "\n", 1), 1);
+    }
+    std::string messages;
+    char block[4096];
+    for (ssize_t n; (n = read(reader.get(), block, sizeof block)) > 0;) {
+        messages.append(block, static_cast<std::size_t>(n));
+    }
+    for (const pid_t pid : pids) {
+        EXPECT_EQ(wait_for(pid), 1);
+    }
+    std::string expected;
+    for (int i = 0; i < copies; ++i) {
+        expected += "reckon: write error: No space left on device\n";
+    }
+    EXPECT_EQ(messages, expected);
 }
 
 TEST(ReadErrors, ADirectoryAsStandardInput) {

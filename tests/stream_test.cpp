@@ -54,7 +54,8 @@ long peak_resident_kib(pid_t pid) {
 struct stream_result {
     std::uint64_t lines = 0;
     std::uint64_t bytes = 0;
-    long peak_kib = 0;
+    long peak_kib = -1;
+    std::string runner;  // the file that ran reckon's process, when that was not reckon
     int status = -1;
 };
 
@@ -81,6 +82,9 @@ stream_result stream(const std::string& block, std::uint64_t repetitions) {
         // Still running while its input is open: its own peak, which the resource use that
         // wait reports would not give alone (that counts the test's memory at the fork).
         result.peak_kib = peak_resident_kib(pid);
+        if (!runs_itself(pid, RECKON_PATH)) {
+            result.runner = executable_of(pid);
+        }
     });
     char buffer[1 << 16];
     for (ssize_t n; (n = read(output_reader.get(), buffer, sizeof buffer)) > 0;) {
@@ -109,9 +113,26 @@ TEST(Stream, AGibibyteGivesOneLinePerPieceInConstantMemory) {
     EXPECT_EQ(large.status, 0);
     EXPECT_EQ(large.lines, lines_per_block * repetitions);
     EXPECT_EQ(large.bytes, block_output.size() * repetitions);
-    // The same buffers serve any length of input: a gibibyte peaks where a few megabytes do.
+
+    // The same buffers serve any length of input. The peak moves a little between runs on a
+    // loaded machine or under the sanitizers (pages of the runtime touched or not), so only
+    // growth that comes with the input fails: a byte kept for every 256 of input (about ten
+    // lines) grows the peak by 4 MiB over the gibibyte, where identical runs under the
+    // sanitizers on a loaded machine were seen to differ by up to 120 KiB.
+    if (!large.runner.empty() || !small.runner.empty()) {
+        GTEST_SKIP() << "memory not checked: the peak is that of "
+                     << (large.runner.empty() ? small.runner : large.runner)
+                     << ", which runs reckon";
+    }
+    RecordProperty("small_peak_kib", std::to_string(small.peak_kib));
+    RecordProperty("large_peak_kib", std::to_string(large.peak_kib));
     ASSERT_GT(small.peak_kib, 0);
-    EXPECT_LE(large.peak_kib, small.peak_kib + 64) << "KiB";
+    ASSERT_GT(large.peak_kib, 0);
+    const auto allowed_kib =
+        static_cast<long>(block.size() * (repetitions - small_repetitions) / 256 / 1024);
+    EXPECT_LE(large.peak_kib - small.peak_kib, allowed_kib)
+        << "KiB of growth: " << small.peak_kib << " KiB for " << small_repetitions * block.size()
+        << " bytes of input, " << large.peak_kib << " KiB for " << repetitions * block.size();
 }
 
 }  // namespace
