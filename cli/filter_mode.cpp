@@ -36,14 +36,27 @@ std::string_view count_text_of(const char* piece, std::size_t size) noexcept {
 // place, so the last piece is only known within one block of input, while its bytes stay put.
 class last_piece {
 public:
-    // Whether `text` is the last piece's text, byte for byte.
+    // Whether `text` is the last piece's text, byte for byte. Compared eight bytes at a time,
+    // the bytes past each text's end masked off: the 7 bytes after either text must be
+    // readable, as they are in the input block.
     bool has_text(std::string_view text) const noexcept {
-        return text.size() == text_size_ && std::memcmp(text.data(), text_, text_size_) == 0;
+        if (text.size() != text_size_) {
+            return false;
+        }
+        std::uint64_t difference = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= text_size_; i += 8) {
+            difference |= word_at(text.data() + i) ^ word_at(text_ + i);
+        }
+        if (i < text_size_) {
+            difference |= (word_at(text.data() + i) ^ word_at(text_ + i)) & first_bytes(text_size_ - i);
+        }
+        return difference == 0;
     }
 
     // Writes the last piece's line at `out`, which has short_form_room, and returns its end.
     char* write_line(char* out) const noexcept {
-        std::memcpy(out, line_, short_form_size);
+        copy_line(out, line_);
         return out + line_size_;
     }
 
@@ -51,17 +64,43 @@ public:
         text_ = text.data();
         text_size_ = text.size();
         line_size_ = static_cast<std::size_t>(line_end - line);
-        std::memcpy(line_, line, short_form_size);
+        copy_line(line_, line);
     }
 
 private:
+    static std::uint64_t word_at(const char* bytes) noexcept {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+
+    // The bits of the first `count` bytes in memory of a word read by word_at, count in [1, 7].
+    static std::uint64_t first_bytes(std::size_t count) noexcept {
+        if constexpr (std::endian::native == std::endian::big) {
+            return ~std::uint64_t{0} << (8 * (8 - count));
+        }
+        return ~(~std::uint64_t{0} << (8 * count));
+    }
+
+    // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string
+    // move that takes longer to start than the rest of the piece's work. The room of a line
+    // holds the excess.
+    static constexpr std::size_t line_copy_size = (short_form_size + 15) / 16 * 16;
+    static_assert(line_copy_size <= short_form_room);
+
+    static void copy_line(char* to, const char* from) noexcept {
+        for (std::size_t i = 0; i < line_copy_size; i += 16) {
+            std::memcpy(to + i, from + i, 16);
+        }
+    }
+
     // Larger than any piece's text, so that no text matches before the first piece.
     static constexpr std::size_t no_text = piece_limit + 1;
 
     const char* text_ = nullptr;
     std::size_t text_size_ = no_text;
     std::size_t line_size_ = 0;
-    char line_[short_form_size] = {};
+    char line_[line_copy_size] = {};
 };
 
 // Converts the piece [piece, piece + size) and puts its line into `output`. Returns false if
