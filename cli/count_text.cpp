@@ -131,7 +131,8 @@ std::int32_t read_count(std::string_view text) noexcept {
         magnitude = read_magnitude<8>(next, end);
     }
 
-    const auto negated = static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));  // [-2^31, 0]
+    const auto negated =
+        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));  // [-2^31, 0]
     const auto positive = static_cast<std::int32_t>(
         std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
     return negative ? negated : positive;

@@ -49,7 +49,8 @@ public:
             difference |= word_at(text.data() + i) ^ word_at(text_ + i);
         }
         if (i < text_size_) {
-            difference |= (word_at(text.data() + i) ^ word_at(text_ + i)) & first_bytes(text_size_ - i);
+            difference |=
+                (word_at(text.data() + i) ^ word_at(text_ + i)) & first_bytes(text_size_ - i);
         }
         return difference == 0;
     }

@@ -69,7 +69,8 @@ template <std::size_t width, char fill>
 constexpr int smallest_field = -99;
 constexpr int largest_field = 99;
 constexpr std::size_t field_entry_size = 4;  // "-99" and its length
-using field_table = std::array<std::array<char, field_entry_size>, largest_field - smallest_field + 1>;
+using field_table =
+    std::array<std::array<char, field_entry_size>, largest_field - smallest_field + 1>;
 
 constexpr field_table make_field_table(std::size_t width) {
     field_table table{};
@@ -125,8 +126,8 @@ char* write_year(char* out, std::int16_t value) noexcept {
         return write_any_decimal<width, ' '>(out, value);
     }
     const bool negative = value < 0;
-    const unsigned magnitude = negative ? 0U - static_cast<unsigned>(value)
-                                        : static_cast<unsigned>(value);  // [0, 9999]
+    const unsigned magnitude =
+        negative ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);  // [0, 9999]
     const unsigned digit_count = 1U + (magnitude >= 10 ? 1U : 0U) + (magnitude >= 100 ? 1U : 0U) +
                                  (magnitude >= 1000 ? 1U : 0U);  // [1, 4]
     const unsigned length =
