@@ -115,11 +115,11 @@ std::int32_t read_count(std::string_view text) noexcept {
     while (next != end && is_space(*next)) {
         ++next;
     }
-    bool negative = false;
-    if (next != end && (*next == '+' || *next == '-')) {
-        negative = *next == '-';
-        ++next;
-    }
+    // The sign is dealt with here and at the end without a branch: a spread input's signs come
+    // at random.
+    const char first = next != end ? *next : '\0';
+    const bool negative = first == '-';
+    next += (negative || first == '+') ? 1 : 0;
     std::uint64_t magnitude = 0;
     if (next == end || *next != '0') {
         magnitude = read_magnitude<10>(next, end);
@@ -131,11 +131,11 @@ std::int32_t read_count(std::string_view text) noexcept {
         magnitude = read_magnitude<8>(next, end);
     }
 
-    if (negative) {
-        return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));  // [-2^31, 0]
-    }
-    return static_cast<std::int32_t>(
+    const auto negated =
+        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));  // [-2^31, 0]
+    const auto positive = static_cast<std::int32_t>(
         std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
+    return negative ? negated : positive;
 }
 
 }  // namespace reckon::cli

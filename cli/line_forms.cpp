@@ -1,5 +1,7 @@
 #include "line_forms.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,7 +12,7 @@ namespace {
 // number of bytes and then step on by the length of the text, with no branch on the length:
 // lines of counts of both signs and of years of three and four digits mix freely in a log.
 
-// "00" "01" ... "99": two digits are written at a time, halving the divisions.
+// "00" "01" ... "99": the year's digits are taken two at a time, halving the divisions.
 constexpr std::array<char, 200> two_digit_table = [] {
     std::array<char, 200> table{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -20,12 +22,6 @@ constexpr std::array<char, 200> two_digit_table = [] {
     return table;
 }();
 
-// The two table bytes from `offset` on: the digits of offset / 2, or from an odd offset the
-// last digit of one entry and the first of the next.
-void put_table_pair(char* out, unsigned offset) noexcept {
-    std::memcpy(out, &two_digit_table[offset], 2);
-}
-
 template <std::size_t size>
 char* write_literal(char* out, const char (&text)[size]) noexcept {
     std::memcpy(out, text, size - 1);
@@ -34,8 +30,8 @@ char* write_literal(char* out, const char (&text)[size]) noexcept {
 
 // Any value, as printf writes it with "%0<width>d" (fill '0') or "%<width>d" (fill ' '): at
 // least `width` characters, zeros between the sign and the digits, spaces before the sign.
-// This is the path of the values that no count of 0 or more gives; the writers below take
-// this path only for those.
+// This is the path of the values that no count gives; the writers below take it only for
+// those.
 template <std::size_t width, char fill>
 [[gnu::noinline]] char* write_any_decimal(char* out, std::int16_t value) noexcept {
     unsigned magnitude =
@@ -65,39 +61,93 @@ template <std::size_t width, char fill>
     return end;
 }
 
-// "%02d": month, day, hour and minute of a count of 0 or more lie in [0, 99].
+// Every field that a count gives lies in [-99, 99], but for the year: a field is written by
+// one table look-up whatever its sign, since half the counts of a spread input are negative
+// and a branch on the sign would be mispredicted as often. Each entry holds the field's text
+// as "%02d" or "%d" writes it (at most "-99") and in its last byte the text's length; the
+// whole entry is copied, as a name slot is.
+constexpr int smallest_field = -99;
+constexpr int largest_field = 99;
+constexpr std::size_t field_entry_size = 4;  // "-99" and its length
+using field_table =
+    std::array<std::array<char, field_entry_size>, largest_field - smallest_field + 1>;
+
+constexpr field_table make_field_table(std::size_t width) {
+    field_table table{};
+    for (int value = smallest_field; value <= largest_field; ++value) {
+        auto& entry = table[static_cast<std::size_t>(value - smallest_field)];
+        const unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);  // [0, 99]
+        std::size_t length = 0;
+        if (value < 0) {
+            entry[length++] = '-';
+        }
+        if (magnitude >= 10 || (width == 2 && value >= 0)) {  // "-7" is two characters already
+            entry[length++] = static_cast<char>('0' + magnitude / 10);
+        }
+        entry[length++] = static_cast<char>('0' + magnitude % 10);
+        entry[field_entry_size - 1] = static_cast<char>(length);
+    }
+    return table;
+}
+constexpr field_table zero_filled_fields = make_field_table(2);  // "%02d"
+constexpr field_table plain_fields = make_field_table(0);        // "%d"
+
+char* write_field(char* out, const field_table& table, std::int8_t value) noexcept {
+    const auto& entry = table[static_cast<std::size_t>(value - smallest_field)];
+    std::memcpy(out, entry.data(), field_entry_size);
+    return out + static_cast<unsigned char>(entry[field_entry_size - 1]);
+}
+
+// "%02d": month, day, hour and minute.
 char* write_two_digit_field(char* out, std::int8_t value) noexcept {
-    if (value < 0 || value > 99) [[unlikely]] {
+    if (value < smallest_field || value > largest_field) [[unlikely]] {
         return write_any_decimal<2, '0'>(out, value);
     }
-    put_table_pair(out, 2 * static_cast<unsigned>(value));
-    return out + 2;
+    return write_field(out, zero_filled_fields, value);
 }
 
-// "%d" of the day of the month, [1, 30] for a count of 0 or more: one digit or two. A one-digit
-// day takes its table entry from the odd offset, and only its first byte is kept.
+// "%d" of the day of the month.
 char* write_day_of_month(char* out, std::int8_t value) noexcept {
-    if (value < 0 || value > 99) [[unlikely]] {
+    if (value < smallest_field || value > largest_field) [[unlikely]] {
         return write_any_decimal<0, ' '>(out, value);
     }
-    const unsigned one_digit = value < 10 ? 1 : 0;
-    put_table_pair(out, 2 * static_cast<unsigned>(value) + one_digit);
-    return out + 2 - one_digit;
+    return write_field(out, plain_fields, value);
 }
 
-// The year, [404, 4546] for a count of 0 or more, as "%3d" and "%d" both write any value from
-// 100 to 9999. A three-digit year starts from the odd offset as the day does.
+// The year, [-3738, 4546] for any count, as "%3d" (width 3) or "%d" (width 0) writes it, with no
+// branch on its sign or its number of digits. The text is put together in a 64-bit word whose
+// byte i is the text's byte i: the four digits of the magnitude in the high four bytes, spaces
+// in place of every byte before the first significant digit, the sign in the byte just before
+// it; the word is then shifted so that it starts with the text.
 template <std::size_t width>
 char* write_year(char* out, std::int16_t value) noexcept {
-    static_assert(width <= 3, "a year of three digits needs no padding");
-    if (value < 100 || value > 9999) [[unlikely]] {
+    static_assert(width <= 4, "the sign and padding fit before the four digits");
+    if (value < -9999 || value > 9999) [[unlikely]] {
         return write_any_decimal<width, ' '>(out, value);
     }
-    const auto year = static_cast<unsigned>(value);
-    const unsigned three_digits = year < 1000 ? 1 : 0;
-    put_table_pair(out, 2 * (year / 100) + three_digits);
-    put_table_pair(out + 2 - three_digits, 2 * (year % 100));
-    return out + 4 - three_digits;
+    const bool negative = value < 0;
+    const unsigned magnitude =
+        negative ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);  // [0, 9999]
+    const unsigned digit_count = 1U + (magnitude >= 10 ? 1U : 0U) + (magnitude >= 100 ? 1U : 0U) +
+                                 (magnitude >= 1000 ? 1U : 0U);  // [1, 4]
+    const unsigned length =
+        std::max<unsigned>(width, digit_count + (negative ? 1U : 0U));  // [1, 5]
+    const auto pair = [](unsigned two_digits) {  // [0, 99], its first digit in the low byte
+        return std::uint64_t{static_cast<unsigned char>(two_digit_table[2 * two_digits])} |
+               std::uint64_t{static_cast<unsigned char>(two_digit_table[2 * two_digits + 1])} << 8;
+    };
+    const std::uint64_t digits = pair(magnitude / 100) << 32 | pair(magnitude % 100) << 48;
+    const std::uint64_t significant = ~std::uint64_t{0} << (8 * (8 - digit_count));
+    constexpr std::uint64_t spaces = 0x2020202020202020;
+    std::uint64_t text = (digits & significant) | (spaces & ~significant);
+    const unsigned sign_byte = 7 - digit_count;  // [3, 6]
+    text ^= std::uint64_t{negative ? unsigned{' ' ^ '-'} : 0U} << (8 * sign_byte);
+    text >>= 8 * (8 - length);
+    if constexpr (std::endian::native == std::endian::big) {
+        text = __builtin_bswap64(text);  // byte 0 of the text first in memory
+    }
+    std::memcpy(out, &text, sizeof text);
+    return out + length;
 }
 
 // A name: its whole slot is copied, and the length taken from the slot's last byte.

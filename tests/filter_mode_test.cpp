@@ -158,6 +158,49 @@ TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
     }
 }
 
+// A piece whose count text is the same as the last piece's gets the last line again. Lines
+// drawn from a few that share their count texts, or nearly: other first 13 characters, one
+// byte more or less, no line feed, short pieces that read as 0, and long lines whose pieces
+// repeat; cut into reads of every size, so that a piece and the one before it fall into
+// different reads and blocks.
+TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
+    const std::string long_piece = "ABCDEFGHIJKL 583987" + std::string(60, ' ');  // 79 bytes
+    const std::string lines[] = {
+        "ABCDEFGHIJKL 583987\n",
+        "xxxxxxxxxxxx 583987\n",
+        "ABCDEFGHIJKL 583987",
+        "ABCDEFGHIJKL 583987 \n",
+        "ABCDEFGHIJKL 5839870\n",
+        "ABCDEFGHIJKL 58398\n",
+        "ABCDEFGHIJKL 5839871\n",   // differs from 5839870 in the text's eighth byte
+        "ABCDEFGHIJKL 58398700\n",  // and these two in its ninth
+        "ABCDEFGHIJKL 58398701\n",
+        "ABCDEFGHIJKL -583987\n",
+        "ABCDEFGHIJKL 583988\n",
+        "\n",
+        "ABCDEFGHIJKLM\n",
+        "ABCDEFGHIJKL 0\n",
+        long_piece + long_piece + "\n",
+        long_piece + "ABCDEFGHIJKL 583987\n",
+        std::string(79, '7') + std::string(79, '7') + "77\n",
+    };
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; ++round) {
+        std::string input;
+        while (input.size() < 3 * 65536) {
+            const std::string& line = lines[random() % std::size(lines)];
+            for (auto repeat = random() % 6; repeat-- > 0;) {
+                input += line;
+            }
+        }
+        const std::string expected = reckon::plain::filter(input);
+        for (const std::vector<std::size_t>& sizes :
+             {std::vector<std::size_t>{1}, {13}, {78, 79, 80}, {4096}, {65536}, {1 << 20}}) {
+            ASSERT_EQ(run_filter(input, sizes).output, expected) << "round " << round;
+        }
+    }
+}
+
 // Before each read that may wait, the lines of every piece taken so far are out.
 TEST(FilterMode, WritesEverythingBeforeEachRead) {
     const std::string input = "ABCDEFGHIJKL 583987\nABCDEFGHIJKL 583987\nABCDE";
