@@ -1,8 +1,6 @@
 // reckon: prints minute counts as dates and times of the reckoning calendar. With arguments,
 // one long line for each; with none, a filter from standard input to standard output.
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "argument_mode.hpp"
@@ -20,7 +18,7 @@ int report(const reckon::cli::outcome& result) noexcept {
     }
     const char* const what =
         result.how == ending::write_failed ? "reckon: write error: " : "reckon: read error: ";
-    reckon::cli::descriptor_sink error_stream{STDERR_FILENO};
+    reckon::cli::descriptor_sink error_stream{reckon::cli::standard_error};
     const char* const reason = std::strerror(result.error_number);
     // Nothing more can be done if the message cannot be written either.
     static_cast<void>(error_stream.write(what, std::strlen(what)) == 0 &&
@@ -32,11 +30,11 @@ int report(const reckon::cli::outcome& result) noexcept {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    reckon::cli::descriptor_sink standard_output{STDOUT_FILENO};
+    reckon::cli::descriptor_sink standard_output{reckon::cli::standard_output};
     reckon::cli::output_buffer output{standard_output};
     if (argc > 1) {
         return report(reckon::cli::run_argument_mode(argv + 1, argv + argc, output));
     }
-    reckon::cli::descriptor_source standard_input{STDIN_FILENO};
+    reckon::cli::descriptor_source standard_input{reckon::cli::standard_input};
     return report(reckon::cli::run_filter_mode(standard_input, output));
 }
