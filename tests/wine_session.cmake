@@ -12,10 +12,11 @@ if(ACTION STREQUAL "start")
         INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
     execute_process(COMMAND ${emulator} wineboot RESULT_VARIABLE status
         INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "wineboot in ${PREFIX}: ${status}")
+    endif()
 else()
+    # A server that has gone already is as good as stopped.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PREFIX} ${WINESERVER} -k
-        RESULT_VARIABLE status)
-endif()
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "wine session ${ACTION}: ${status}")
+        OUTPUT_QUIET ERROR_QUIET)
 endif()
