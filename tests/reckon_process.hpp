@@ -278,7 +278,8 @@ inline std::string read_output(int fd, std::size_t size) {
             continue;
         }
         char block[256];
-        const std::ptrdiff_t n = read_some(fd, block, std::min<std::size_t>(available, sizeof block));
+        const std::ptrdiff_t n =
+            read_some(fd, block, std::min<std::size_t>(available, sizeof block));
         if (n <= 0) {
             break;
         }

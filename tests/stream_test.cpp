@@ -5,6 +5,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// psapi.h needs the types of windows.h.
 #include <psapi.h>
 #endif
 
@@ -84,7 +85,8 @@ stream_result stream(const std::string& block, std::uint64_t repetitions) {
     std::thread feeder([&, writer = std::move(input_writer)] {
         for (std::uint64_t i = 0; i < repetitions; ++i) {
             for (std::size_t done = 0; done < block.size();) {
-                const std::ptrdiff_t n = write_some(writer.get(), block.data() + done, block.size() - done);
+                const std::ptrdiff_t n =
+                    write_some(writer.get(), block.data() + done, block.size() - done);
                 if (n <= 0) {
                     return;
                 }
