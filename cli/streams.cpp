@@ -25,7 +25,7 @@ namespace reckon::cli {
 // The C runtime's _read and _write on descriptors in text mode (as 0, 1 and 2 are from the
 // start) do the translation of lines exactly as the runtime's fgets and printf would. Windows
 // handles block, so there is nothing to wait for; and there is no SIGPIPE: a write to a pipe
-// whose reader is gone fails with EPIPE like any other write. The runtime counts in unsigned
+// whose reader is gone fails as any other write does. The runtime counts in unsigned
 // int, so a call asks for at most INT_MAX bytes, which its int result can report.
 namespace {
 
@@ -33,9 +33,14 @@ constexpr std::size_t largest_call = INT_MAX;
 
 // The errno value of a failed _write. The runtime gives EINVAL for a pipe whose reader is gone
 // (Windows' "the pipe is being closed"); it is told as the broken pipe it is, as elsewhere.
+// Windows' own reason is looked at only then: a failure the runtime finds by itself, such as
+// a closed descriptor, leaves an older one there.
 int write_error() noexcept {
+    if (errno != EINVAL) {
+        return errno;
+    }
     const DWORD reason = GetLastError();
-    return reason == ERROR_NO_DATA || reason == ERROR_BROKEN_PIPE ? EPIPE : errno;
+    return reason == ERROR_NO_DATA || reason == ERROR_BROKEN_PIPE ? EPIPE : EINVAL;
 }
 
 }  // namespace
