@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -221,7 +222,7 @@ outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
         if (!output.flush()) {
             return output.write_failure();
         }
-        const ssize_t count = input.read(block + held, input_block_size - held);
+        const std::ptrdiff_t count = input.read(block + held, input_block_size - held);
         if (count <= 0) {
             const int read_error = count < 0 ? errno : 0;
             // What was taken before the end or the failure is a last piece like any other.

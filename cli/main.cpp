@@ -1,8 +1,6 @@
 // reckon: prints minute counts as dates and times of the reckoning calendar. With arguments,
 // one long line for each; with none, a filter from standard input to standard output.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -33,7 +31,7 @@ int report(const reckon::cli::outcome& result) noexcept {
     // The line feed always fits: a reason too long for the rest is cut short.
     end = std::copy_n(reason.begin(), std::min(reason.size(), message_size - what.size() - 1), end);
     *end++ = '\n';
-    reckon::cli::descriptor_sink error_stream{STDERR_FILENO};
+    reckon::cli::descriptor_sink error_stream{reckon::cli::standard_error};
     // Nothing more can be done if the message cannot be written either.
     static_cast<void>(error_stream.write(message, static_cast<std::size_t>(end - message)));
     return 1;
@@ -43,11 +41,11 @@ int report(const reckon::cli::outcome& result) noexcept {
 
 int main(int argc, char* argv[]) {
     // Static: the output block is 64 KiB, and reckon runs under a stack limit far below that.
-    static reckon::cli::descriptor_sink standard_output{STDOUT_FILENO};
+    static reckon::cli::descriptor_sink standard_output{reckon::cli::standard_output};
     static reckon::cli::output_buffer output{standard_output};
     if (argc > 1) {
         return report(reckon::cli::run_argument_mode(argv + 1, argv + argc, output));
     }
-    reckon::cli::descriptor_source standard_input{STDIN_FILENO};
+    reckon::cli::descriptor_source standard_input{reckon::cli::standard_input};
     return report(reckon::cli::run_filter_mode(standard_input, output));
 }

@@ -20,7 +20,7 @@ class chunked_source final : public reckon::cli::byte_source {
 public:
     chunked_source(const std::string& input, unsigned seed) : input_(input), state_(seed | 1) {}
 
-    ssize_t read(char* into, std::size_t capacity) noexcept override {
+    std::ptrdiff_t read(char* into, std::size_t capacity) noexcept override {
         if (offset_ == input_.size()) {
             return 0;
         }
@@ -30,7 +30,7 @@ public:
         const std::size_t count = std::min({size, capacity, input_.size() - offset_});
         input_.copy(into, count, offset_);
         offset_ += count;
-        return static_cast<ssize_t>(count);
+        return static_cast<std::ptrdiff_t>(count);
     }
 
 private:

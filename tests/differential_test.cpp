@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,23 @@ TEST(Differential, FilterModeMatchesTheReference) {
         const std::string input = random_filter_input(random, 2000);
         ASSERT_EQ(output_of(RECKON_PATH, {}, input), output_of(REFERENCE_PATH, {}, input))
             << "round " << round;
+    }
+}
+
+// The bytes that a platform's text streams may treat specially, in every position: carriage
+// returns alone, before a line feed, at the end; Ctrl-Z at the start, inside a line, at the end.
+TEST(Differential, FilterModeMatchesTheReferenceOnControlCharacters) {
+    const std::string inputs[] = {
+        "ABCDEFGHIJKL 583987\r\r\nABCDEFGHIJKL 518400\r",
+        "ABCDEFGHIJKL\r\n583987\r\n\r\n\n\r",
+        "\x1a"
+        "ABCDEFGHIJKL 583987\n",
+        "ABCDEFGHIJKL 583987\x1a\nABCDEFGHIJKL 518400\n",
+        "ABCDEFGHIJKL 583987\r\n\x1a",
+    };
+    for (const std::string& input : inputs) {
+        EXPECT_EQ(output_of(RECKON_PATH, {}, input), output_of(REFERENCE_PATH, {}, input))
+            << '"' << input << '"';
     }
 }
 

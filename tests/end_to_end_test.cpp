@@ -1,11 +1,11 @@
 // Runs the built reckon as a user would: its arguments, standard input, standard output,
 // standard error and exit status.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -73,7 +73,7 @@ TEST(ArgumentMode, PrintsOneLongLinePerArgument) {
     };
     for (const auto& c : cases) {
         const run_result result = run({c.argument});
-        EXPECT_EQ(result.out, c.line) << c.argument;
+        EXPECT_EQ(result.out, platform_text(c.line)) << c.argument;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
     }
@@ -81,23 +81,27 @@ TEST(ArgumentMode, PrintsOneLongLinePerArgument) {
 
 TEST(ArgumentMode, KeepsTheOrderOfTheArgumentsAndIgnoresStandardInput) {
     const run_result result = run({"1036800", "583987", "0"}, "ABCDEFGHIJKL 518400\n");
-    EXPECT_EQ(result.out,
-              "00:00 Quoneth, 1 of Amber Candle, 406.\n"
-              "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
-              "00:00 Voreth, 1 of Amber Candle, 404.\n");
+    EXPECT_EQ(result.out, platform_text("00:00 Quoneth, 1 of Amber Candle, 406.\n"
+                                        "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
+                                        "00:00 Voreth, 1 of Amber Candle, 404.\n"));
     EXPECT_EQ(result.status, 0);
 }
 
 TEST(ArgumentMode, ManyArgumentsAllGetTheirLine) {
+#if defined(_WIN32)
+    constexpr int count = 2500;  // as many as a command line of 32767 characters holds
+#else
+    constexpr int count = 20000;
+#endif
     std::vector<std::string> arguments;
     std::string expected;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < count; ++i) {
         arguments.push_back(i % 2 == 0 ? "583987" : "1036800");
         expected += i % 2 == 0 ? "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
                                : "00:00 Quoneth, 1 of Amber Candle, 406.\n";
     }
     const run_result result = run(arguments);
-    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.out, platform_text(expected));
     EXPECT_EQ(result.status, 0);
 }
 
@@ -122,7 +126,7 @@ TEST(FilterMode, PrintsOneShortLinePerPiece) {
     };
     for (const auto& c : cases) {
         const run_result result = run({}, c.input);
-        EXPECT_EQ(result.out, c.output) << '"' << c.input << '"';
+        EXPECT_EQ(result.out, platform_text(c.output)) << '"' << c.input << '"';
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
     }
@@ -130,6 +134,9 @@ TEST(FilterMode, PrintsOneShortLinePerPiece) {
 
 // Both modes keep their blocks off the stack, and run where the stack limit is far below them.
 TEST(SmallStack, BothModesRunUnderA24KiBStackLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a Windows program's stack size is set when it is linked, not by its parent";
+#else
     if (!what_runs_reckon().empty()) {
         GTEST_SKIP() << what_runs_reckon() << ", whose own stack the limit would bound";
     }
@@ -153,9 +160,13 @@ TEST(SmallStack, BothModesRunUnderA24KiBStackLimit) {
     EXPECT_EQ(filter.out, "405/02/16 13:07 Siveth\n404/01/01 00:05 Voreth\n");
     EXPECT_EQ(filter.err, "");
     EXPECT_EQ(filter.status, 0);
+#endif
 }
 
 TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/full";
+#else
     const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_GE(full.get(), 0);
     const std::string message = "reckon: write error: No space left on device\n";
@@ -165,10 +176,11 @@ TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
     const run_result filter = run_writing_to(full.get(), {}, "ABCDEFGHIJKL 1\n");
     EXPECT_EQ(filter.err, message);
     EXPECT_EQ(filter.status, 1);
+#endif
 }
 
 TEST(WriteErrors, AClosedStandardOutput) {
-    const std::string message = "reckon: write error: Bad file descriptor\n";
+    const std::string message = platform_text("reckon: write error: Bad file descriptor\n");
     const run_result arguments = run_writing_to(-1, {"1"});
     EXPECT_EQ(arguments.err, message);
     EXPECT_EQ(arguments.status, 1);
@@ -180,38 +192,53 @@ TEST(WriteErrors, AClosedStandardOutput) {
 TEST(WriteErrors, ABrokenPipe) {
     auto [reader, writer] = make_pipe();
     reader = descriptor();  // nobody reads
+    const std::string message = platform_text("reckon: write error: Broken pipe\n");
     const run_result ignored = run_writing_to(writer.get(), {"1"}, "", true);
-    EXPECT_EQ(ignored.err, "reckon: write error: Broken pipe\n");
+    EXPECT_EQ(ignored.err, message);
     EXPECT_EQ(ignored.status, 1);
+#if defined(_WIN32)
+    // Windows has no SIGPIPE: a pipe whose reader is gone is a write error like any other.
+    const run_result filter = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
+    EXPECT_EQ(filter.err, message);
+    EXPECT_EQ(filter.status, 1);
+#else
     // With SIGPIPE at its default, reckon ends silently as any filter does.
     const run_result by_default = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
     EXPECT_EQ(by_default.err, "");
     EXPECT_EQ(by_default.status, 128 + SIGPIPE);
+#endif
 }
 
 TEST(WriteErrors, EndlessInputIntoAFullDeviceEndsAtOnce) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/full";
+#else
     std::signal(SIGPIPE, SIG_IGN);  // the feeding below sees reckon go
     const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
     const descriptor err = file_holding("");
     auto [reader, writer] = make_pipe();
-    const pid_t pid = start_reckon({}, reader.get(), full.get(), err.get());
+    const process child = start_reckon({}, reader.get(), full.get(), err.get());
     reader = descriptor();
     std::thread feeder([fd = writer.get()] {
         const std::string lines(1 << 16, '\n');
-        while (write(fd, lines.data(), lines.size()) > 0) {
+        while (write_some(fd, lines.data(), lines.size()) > 0) {
         }
     });
-    const int status = wait_for(pid);
+    const int status = wait_for(child);
     writer = descriptor();
     feeder.join();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(contents(err), "reckon: write error: No space left on device\n");
+#endif
 }
 
 // Each message is one write, whole: the lines of many copies sharing one standard error, as
 // under make -j or xargs -P, never tear or run together. Each copy waits on its own input until
 // all have started, so that they fail together.
 TEST(WriteErrors, ManyCopiesOnOneStandardErrorWriteWholeLines) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/full";
+#else
     const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
     auto [reader, writer] = make_pipe();
     constexpr int copies = 300;
@@ -239,58 +266,95 @@ TEST(WriteErrors, ManyCopiesOnOneStandardErrorWriteWholeLines) {
         expected += "reckon: write error: No space left on device\n";
     }
     EXPECT_EQ(messages, expected);
+#endif
 }
 
 TEST(ReadErrors, ADirectoryAsStandardInput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a directory is not a file that Windows reads from";
+#else
     const descriptor directory(open("/", O_RDONLY | O_CLOEXEC));
     const run_result result = run_reading_from(directory.get());
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "reckon: read error: Is a directory\n");
     EXPECT_EQ(result.status, 1);
+#endif
 }
 
 TEST(ReadErrors, AClosedStandardInput) {
     const run_result result = run_reading_from(-1);
-    EXPECT_EQ(result.err, "reckon: read error: Bad file descriptor\n");
+    EXPECT_EQ(result.err, platform_text("reckon: read error: Bad file descriptor\n"));
     EXPECT_EQ(result.status, 1);
-}
-
-// Reads from reckon's output until `size` bytes have come, or nothing more comes for a while.
-std::string read_output(int fd, std::size_t size) {
-    std::string text;
-    while (text.size() < size) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 20000) <= 0) {
-            break;
-        }
-        char block[256];
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n <= 0) {
-            break;
-        }
-        text.append(block, static_cast<std::size_t>(n));
-    }
-    return text;
 }
 
 // A line typed at a terminal, or coming out of tail -f, shows its result while reckon waits.
 TEST(FilterMode, ShowsEachResultWhileTheInputStaysOpen) {
     auto [input_reader, input_writer] = make_pipe();
     auto [output_reader, output_writer] = make_pipe();
-    const pid_t pid = start_reckon({}, input_reader.get(), output_writer.get(), 2);
+    const process child = start_reckon({}, input_reader.get(), output_writer.get(), 2);
     input_reader = descriptor();
     output_writer = descriptor();
 
-    const std::string first = "ABCDEFGHIJKL 583987\n";
-    ASSERT_EQ(write(input_writer.get(), first.data(), first.size()), ssize_t(first.size()));
-    EXPECT_EQ(read_output(output_reader.get(), 23), "405/02/16 13:07 Siveth\n");
-    const std::string second = "ABCDEFGHIJKL 518400\n";
-    ASSERT_EQ(write(input_writer.get(), second.data(), second.size()), ssize_t(second.size()));
-    EXPECT_EQ(read_output(output_reader.get(), 24), "405/01/01 00:00 Brameth\n");
+    for (const auto& [line, result] :
+         {std::pair<std::string, std::string>{"ABCDEFGHIJKL 583987\n", "405/02/16 13:07 Siveth\n"},
+          {"ABCDEFGHIJKL 518400\n", "405/01/01 00:00 Brameth\n"}}) {
+        ASSERT_EQ(write_some(input_writer.get(), line.data(), line.size()),
+                  std::ptrdiff_t(line.size()));
+        const std::string expected = platform_text(result);
+        EXPECT_EQ(read_output(output_reader.get(), expected.size()), expected);
+    }
 
     input_writer = descriptor();
     EXPECT_EQ(read_output(output_reader.get(), 1), "");
-    EXPECT_EQ(wait_for(pid), 0);
+    EXPECT_EQ(wait_for(child), 0);
+}
+
+// Standard input and output are text streams, their lines ending as the platform ends them. On
+// Windows that is the C runtime's text mode, byte for byte: a line feed goes out as CR LF; CR LF
+// comes in as a line feed, before lines are cut into pieces, while a lone CR stays; Ctrl-Z ends
+// a file. Elsewhere every byte comes in and goes out as it is.
+TEST(LineEndings, FollowThePlatform) {
+    const std::string line_78 = "ABCDEFGHIJKL 583987" + std::string(59, ' ');
+    const std::string voreth = "404/01/01 00:00 Voreth\n";
+    const std::string siveth = "405/02/16 13:07 Siveth\n";
+    // Line feeds up to where reckon's first read of 64 KiB ends in the CR of a CR LF.
+    const std::string to_the_block_end(65535 - line_78.size(), '\n');
+    std::string voreths;
+    for (std::size_t i = 0; i < to_the_block_end.size(); ++i) {
+        voreths += voreth;
+    }
+    const struct {
+        std::string input;
+        std::string posix_output;
+        std::string windows_output;
+    } cases[] = {
+        {"ABCDEFGHIJKL 583987\r\nABCDEFGHIJKL 518400\r\n",
+         "405/02/16 13:07 Siveth\n405/01/01 00:00 Brameth\n",
+         "405/02/16 13:07 Siveth\r\n405/01/01 00:00 Brameth\r\n"},
+        // 78 characters and CR LF: one piece on Windows, as fgets there reads it; two elsewhere.
+        {line_78 + "\r\n", siveth + voreth, platform_text(siveth)},
+        {to_the_block_end + line_78 + "\r\n", voreths + siveth + voreth,
+         platform_text(voreths + siveth)},
+        // The lone CR is the 13th character, so the count still starts at the 14th.
+        {"ABCDEFGHIJKL\r583987\n", siveth, platform_text(siveth)},
+        {"ABCDEFGHIJKL 583987\n\x1a"
+         "ABCDEFGHIJKL 518400\n",
+         siveth + "405/01/01 00:00 Brameth\n", platform_text(siveth)},
+    };
+    for (const auto& c : cases) {
+        const run_result result = run({}, c.input);
+#if defined(_WIN32)
+        EXPECT_EQ(result.out, c.windows_output) << '"' << c.input.substr(0, 80) << '"';
+#else
+        EXPECT_EQ(result.out, c.posix_output) << '"' << c.input.substr(0, 80) << '"';
+#endif
+        EXPECT_EQ(result.status, 0);
+    }
+#if defined(_WIN32)
+    EXPECT_EQ(run({"583987"}).out, "13:07 Siveth, 16 of Wolf's Eye, 405.\r\n");
+#else
+    EXPECT_EQ(run({"583987"}).out, "13:07 Siveth, 16 of Wolf's Eye, 405.\n");
+#endif
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ public:
     text_source(std::string text, std::vector<std::size_t> sizes, int fail_with = 0)
         : text_(std::move(text)), sizes_(std::move(sizes)), fail_with_(fail_with) {}
 
-    ssize_t read(char* into, std::size_t capacity) noexcept override {
+    std::ptrdiff_t read(char* into, std::size_t capacity) noexcept override {
         ++reads;
         if (on_read) {
             on_read();
@@ -43,7 +43,7 @@ public:
         const std::size_t count = std::min({size, capacity, text_.size() - offset_});
         text_.copy(into, count, offset_);
         offset_ += count;
-        return static_cast<ssize_t>(count);
+        return static_cast<std::ptrdiff_t>(count);
     }
 
     std::size_t reads = 0;

@@ -4,11 +4,19 @@
 # `pkg-config --cflags --libs reckon`. Each must convert a count.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCOMPILER=...
 #         -DFLAGS=... -DBUILD_TYPE=... -DPREFIX=... -DBINDIR=... -DLIBDIR=... -DINCLUDEDIR=...
-#         -DMANDIR=... -DPKG_CONFIG=... [-DSHARED=ON|OFF] -P install_test.cmake
+#         -DMANDIR=... -DPKG_CONFIG=... [-DSHARED=ON|OFF] [-DTOOLCHAIN=...]
+#         [-DEMULATOR=word|word...] [-DPROGRAM_SUFFIX=.exe] [-DOPTIONS=-Dname=value]
+#         -P install_test.cmake
 # With SHARED given, BUILD_DIR is first configured from SOURCE_DIR as a build of that kind of
 # library, so that one build's suite covers both kinds. The consumers are compiled as the build
-# was (a sanitized library needs a sanitized program).
+# was (a sanitized library needs a sanitized program, a cross build's library a program of the
+# same toolchain) and run as the build's programs are, through the emulator if there is one.
 file(REMOVE_RECURSE ${WORK_DIR})
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(toolchain_option "")
+if(TOOLCHAIN)
+    set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -21,7 +29,7 @@ endfunction()
 
 if(DEFINED SHARED)
     run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
-        -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+        ${toolchain_option} ${OPTIONS} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}"
         -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=${SHARED}
         -DCMAKE_INSTALL_PREFIX=${PREFIX} -DCMAKE_INSTALL_LIBDIR=${LIBDIR})
     run(${CMAKE_COMMAND} --build ${BUILD_DIR})
@@ -40,8 +48,8 @@ foreach(file IN LISTS installed)
     endif()
 endforeach()
 file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon_calendar.a
-    ${root}/${LIBDIR}/libreckon_calendar.so)
-foreach(file ${BINDIR}/reckon ${INCLUDEDIR}/reckon/calendar.hpp
+    ${root}/${LIBDIR}/libreckon_calendar.so ${root}/${LIBDIR}/libreckon_calendar.dll.a)
+foreach(file ${BINDIR}/reckon${PROGRAM_SUFFIX} ${INCLUDEDIR}/reckon/calendar.hpp
         ${LIBDIR}/cmake/reckon/reckon-config.cmake ${LIBDIR}/cmake/reckon/reckon-targets.cmake
         ${LIBDIR}/cmake/reckon/reckon-config-version.cmake ${LIBDIR}/pkgconfig/reckon.pc)
     if(NOT EXISTS ${root}/${file})
@@ -55,15 +63,31 @@ if(NOT library)
     message(FATAL_ERROR "the install lacks the library in ${LIBDIR}")
 endif()
 
+# A consumer's output, which must be the expected line. A Windows program's printf writes its
+# line feed as CR LF, which execute_process may or may not have turned back into a line feed;
+# the end-to-end tests check those bytes.
 set(expected "16 Wolf's Eye 405, 13:07, Siveth\n")
+function(check_consumer what)
+    if(PROGRAM_SUFFIX STREQUAL ".exe")
+        string(REPLACE "\r\n" "\n" output "${output}")
+    endif()
+    if(NOT output STREQUAL expected)
+        message(FATAL_ERROR "the ${what} consumer printed: ${output}")
+    endif()
+endfunction()
+# A Windows program finds a DLL beside itself.
+file(GLOB dlls LIST_DIRECTORIES false ${root}/${BINDIR}/*.dll)
+
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${root}
+    ${toolchain_option} ${OPTIONS} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${root}
     -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run(${WORK_DIR}/consumer/consumer)
-if(NOT output STREQUAL expected)
-    message(FATAL_ERROR "the CMake consumer printed: ${output}")
+if(dlls)
+    file(COPY ${dlls} DESTINATION ${WORK_DIR}/consumer)
 endif()
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR}
+    ${emulator} ${WORK_DIR}/consumer/consumer${PROGRAM_SUFFIX})
+check_consumer(CMake)
 
 # The pkg-config consumer gets no path but pkg-config's; the standard is the user's choice, and
 # the header needs C++20, as the CMake target says.
@@ -73,8 +97,10 @@ string(STRIP "${output}" pkg_config_flags)
 separate_arguments(pkg_config_flags UNIX_COMMAND "${pkg_config_flags}")
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 run(${COMPILER} ${flags} -std=c++20 ${SOURCE_DIR}/tests/consumer/main.cpp
-    -o ${WORK_DIR}/pkg_config_consumer ${pkg_config_flags})
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR} ${WORK_DIR}/pkg_config_consumer)
-if(NOT output STREQUAL expected)
-    message(FATAL_ERROR "the pkg-config consumer printed: ${output}")
+    -o ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX} ${pkg_config_flags})
+if(dlls)
+    file(COPY ${dlls} DESTINATION ${WORK_DIR})
 endif()
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR}
+    ${emulator} ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX})
+check_consumer(pkg-config)

@@ -63,8 +63,16 @@ inline std::string filter(const std::string& input) {
     if (input.empty()) {
         return {};
     }
+#if defined(_WIN32)
+    // Windows has no stream in memory: a temporary file, in binary mode, so that the bytes
+    // are the rule's own there too.
+    std::FILE* const in = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+#else
     std::string copy = input;
     FILE* const in = fmemopen(copy.data(), copy.size(), "r");
+#endif
     std::string output;
     char line[80];
     long start = 0;

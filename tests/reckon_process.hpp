@@ -1,27 +1,75 @@
-// Runs the built reckon as a child process, with the descriptors a test gives it.
+// Runs the built reckon as a child process, with the descriptors a test gives it. The same
+// small interface on POSIX systems (fork and exec, through the build's emulator when there is
+// one) and on Windows (CreateProcess with the descriptors' handles as standard handles).
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "emulator.hpp"
+
 namespace reckon::testing {
 
-// A descriptor closed when it goes out of scope.
+// How the program's lines end in its standard output and error, the platform's way: `text`
+// with each line feed as CR LF on Windows, as it is elsewhere.
+inline std::string platform_text(const std::string& text) {
+#if defined(_WIN32)
+    std::string translated;
+    for (const char c : text) {
+        if (c == '\n') {
+            translated += '\r';
+        }
+        translated += c;
+    }
+    return translated;
+#else
+    return text;
+#endif
+}
+
+// Reads or writes at most `size` bytes of a descriptor; the count, or -1.
+inline std::ptrdiff_t read_some(int fd, char* into, std::size_t size) {
+#if defined(_WIN32)
+    return ::_read(fd, into, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+#else
+    return ::read(fd, into, size);
+#endif
+}
+
+inline std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size) {
+#if defined(_WIN32)
+    return ::_write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+#else
+    return ::write(fd, bytes, size);
+#endif
+}
+
+// A descriptor closed when it goes out of scope. The test's own descriptors are binary on
+// Windows too: what the tests write and read is the bytes as they are.
 class descriptor {
 public:
     explicit descriptor(int fd = -1) : fd_(fd) {}
@@ -32,7 +80,11 @@ public:
     }
     ~descriptor() {
         if (fd_ >= 0) {
-            close(fd_);
+#if defined(_WIN32)
+            ::_close(fd_);
+#else
+            ::close(fd_);
+#endif
         }
     }
     int get() const { return fd_; }
@@ -41,28 +93,208 @@ private:
     int fd_;
 };
 
+inline void rewind(const descriptor& file) {
+#if defined(_WIN32)
+    ::_lseeki64(file.get(), 0, SEEK_SET);
+#else
+    ::lseek(file.get(), 0, SEEK_SET);
+#endif
+}
+
+// A temporary file that holds `text`, read from its start; it goes away when closed.
 inline descriptor file_holding(const std::string& text) {
-    descriptor file(memfd_create("reckon-test", MFD_CLOEXEC));
-    EXPECT_EQ(write(file.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    lseek(file.get(), 0, SEEK_SET);
+#if defined(_WIN32)
+    char directory[MAX_PATH];
+    char name[MAX_PATH];
+    EXPECT_NE(GetTempPathA(MAX_PATH, directory), 0u);
+    EXPECT_NE(GetTempFileNameA(directory, "rck", 0, name), 0u);
+    const HANDLE handle = CreateFileA(
+        name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << name;
+    descriptor file(::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY));
+#else
+    // tmpfile is what every POSIX system has; the descriptor is kept from programs started later.
+    std::FILE* const stream = std::tmpfile();
+    EXPECT_NE(stream, nullptr);
+    descriptor file(fcntl(fileno(stream), F_DUPFD_CLOEXEC, 3));
+    std::fclose(stream);
+#endif
+    EXPECT_EQ(write_some(file.get(), text.data(), text.size()),
+              static_cast<std::ptrdiff_t>(text.size()));
+    rewind(file);
     return file;
 }
 
 inline std::string contents(const descriptor& file) {
     std::string text;
     char block[4096];
-    lseek(file.get(), 0, SEEK_SET);
-    for (ssize_t n; (n = read(file.get(), block, sizeof block)) > 0;) {
+    rewind(file);
+    for (std::ptrdiff_t n; (n = read_some(file.get(), block, sizeof block)) > 0;) {
         text.append(block, static_cast<std::size_t>(n));
     }
     return text;
 }
 
+// A pipe: its read end, then its write end. Neither is passed on to programs started later,
+// except as a standard descriptor given to start_program.
 inline std::pair<descriptor, descriptor> make_pipe() {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    int ends[2] = {-1, -1};
+#if defined(_WIN32)
+    EXPECT_EQ(::_pipe(ends, 1 << 16, _O_BINARY | _O_NOINHERIT), 0);
+#else
+    EXPECT_EQ(pipe(ends), 0);
+    for (const int end : ends) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+#endif
     return {descriptor(ends[0]), descriptor(ends[1])};
 }
+
+#if defined(_WIN32)
+
+// A started program: its process handle, which wait_for closes.
+using process = HANDLE;
+
+namespace detail {
+
+// One word of a command line as the C runtime splits it back into argv: in quotes unless it
+// needs none, a quote escaped with a backslash, and backslashes doubled where a quote follows.
+inline void append_word(std::string& line, const std::string& word) {
+    if (!line.empty()) {
+        line += ' ';
+    }
+    if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) {
+        line += word;
+        return;
+    }
+    line += '"';
+    std::size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, '\\');
+    line += '"';
+}
+
+// The standard handle a child gets for `fd`: an inheritable duplicate of its handle, or none.
+inline HANDLE inheritable_handle(int fd) {
+    if (fd < 0) {
+        return nullptr;
+    }
+    HANDLE duplicate = nullptr;
+    const auto original = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    EXPECT_TRUE(DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &duplicate, 0,
+                                TRUE, DUPLICATE_SAME_ACCESS))
+        << "descriptor " << fd;
+    return duplicate;
+}
+
+}  // namespace detail
+
+// Starts the program at `path` with the given descriptors as its standard input, output and
+// error (-1 leaves that one closed). Windows has no SIGPIPE, so `ignore_sigpipe` changes
+// nothing there. A path from the build machine's file system (under wine) is on drive Z:.
+inline process start_program(const char* path, const std::vector<std::string>& arguments, int in,
+                             int out, int err, [[maybe_unused]] bool ignore_sigpipe = false) {
+    std::string program = path;
+    if (program.front() == '/') {
+        program = "Z:" + program;
+    }
+    for (char& c : program) {
+        c = c == '/' ? '\\' : c;
+    }
+    std::string command_line;
+    detail::append_word(command_line, program);
+    for (const std::string& argument : arguments) {
+        detail::append_word(command_line, argument);
+    }
+
+    // The handles are made inheritable only for the moment of the start, one start at a time,
+    // so that no other child holds a pipe's end open.
+    static std::mutex starting;
+    const std::lock_guard<std::mutex> lock(starting);
+    const HANDLE handles[] = {detail::inheritable_handle(in), detail::inheritable_handle(out),
+                              detail::inheritable_handle(err)};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = handles[0];
+    startup.hStdOutput = handles[1];
+    startup.hStdError = handles[2];
+    PROCESS_INFORMATION started{};
+    const BOOL created = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, nullptr, &startup, &started);
+    EXPECT_TRUE(created) << program << ": error " << GetLastError();
+    for (const HANDLE handle : handles) {
+        if (handle != nullptr) {
+            CloseHandle(handle);
+        }
+    }
+    if (!created) {
+        return nullptr;
+    }
+    CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
+// The exit status; -1 (after ending it) if it has not ended within the limit, which only a
+// hung reckon reaches.
+inline int wait_for(process child, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    if (child == nullptr) {
+        return -1;
+    }
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit);
+    int status = -1;
+    if (WaitForSingleObject(child, static_cast<DWORD>(milliseconds.count())) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(child, &code);
+        status = static_cast<int>(code);
+    } else {
+        TerminateProcess(child, 1);
+        WaitForSingleObject(child, INFINITE);
+    }
+    CloseHandle(child);
+    return status;
+}
+
+// Reads from the read end of a pipe until `size` bytes have come, or nothing more comes for a
+// while. The end is only read from when it holds bytes, so that the wait is bounded.
+inline std::string read_output(int fd, std::size_t size) {
+    const auto pipe = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    std::string text;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (text.size() < size && std::chrono::steady_clock::now() < deadline) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+            break;  // the writer is gone
+        }
+        if (available == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        char block[256];
+        const std::ptrdiff_t n =
+            read_some(fd, block, std::min<std::size_t>(available, sizeof block));
+        if (n <= 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    }
+    return text;
+}
+
+#else
+
+// A started program: its process id.
+using process = pid_t;
 
 // What a test may set in the child beyond its descriptors.
 struct start_options {
@@ -72,11 +304,18 @@ struct start_options {
     std::vector<std::string> environment;    // NAME=value, added to the test's own or replacing
 };
 
-// Starts the program at `path` with the given descriptors as its standard input, output and error
-// (-1 leaves that one closed), and with `options`.
-inline pid_t start_program(const char* path, const std::vector<std::string>& arguments, int in,
-                           int out, int err, const start_options& options) {
-    std::vector<std::string> words = {path};
+// Starts the program at `path` with the given descriptors as its standard input, output and
+// error (-1 leaves that one closed), and with `options`. A program of a cross build runs
+// through its emulator, as CMake's CROSSCOMPILING_EMULATOR runs the test programs themselves,
+// so that no binfmt registration is needed; the limits then hold for the emulator, which runs
+// the program within them.
+inline process start_program(const char* path, const std::vector<std::string>& arguments, int in,
+                             int out, int err, const start_options& options) {
+    std::vector<std::string> words;
+    for (const char* const* word = emulator_words; *word != nullptr; ++word) {
+        words.emplace_back(*word);
+    }
+    words.emplace_back(path);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -119,31 +358,27 @@ inline pid_t start_program(const char* path, const std::vector<std::string>& arg
              (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &file_size) != 0))) {
             _exit(126);
         }
-        execve(path, argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;
 }
 
-inline pid_t start_program(const char* path, const std::vector<std::string>& arguments, int in,
-                           int out, int err, bool ignore_sigpipe = false) {
+// The same with SIGPIPE at its default action or ignored, and nothing else set.
+inline process start_program(const char* path, const std::vector<std::string>& arguments, int in,
+                             int out, int err, bool ignore_sigpipe = false) {
     return start_program(path, arguments, in, out, err,
                          start_options{ignore_sigpipe, RLIM_INFINITY, RLIM_INFINITY, {}});
 }
 
-inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
-                          bool ignore_sigpipe = false) {
-    return start_program(RECKON_PATH, arguments, in, out, err, ignore_sigpipe);
-}
-
-inline pid_t start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
-                          const start_options& options) {
+inline process start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
+                            const start_options& options) {
     return start_program(RECKON_PATH, arguments, in, out, err, options);
 }
 
 // The exit status, or 128 plus the signal that ended it, as a shell reports it; -1 (after
 // killing it) if it has not ended within the limit, which only a hung reckon reaches.
-inline int wait_for(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
+inline int wait_for(process pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int status = 0;
@@ -158,6 +393,33 @@ inline int wait_for(pid_t pid, std::chrono::seconds limit = std::chrono::seconds
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
+
+// Reads from `fd` until `size` bytes have come, or nothing more comes for a while.
+inline std::string read_output(int fd, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 20000) <= 0) {
+            break;
+        }
+        char block[256];
+        const std::ptrdiff_t n = read_some(fd, block, sizeof block);
+        if (n <= 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+#endif
+
+inline process start_reckon(const std::vector<std::string>& arguments, int in, int out, int err,
+                            bool ignore_sigpipe = false) {
+    return start_program(RECKON_PATH, arguments, in, out, err, ignore_sigpipe);
+}
+
+#if !defined(_WIN32)
 
 // The file that the running process `pid` executes, from /proc; empty if that cannot be read.
 inline std::string executable_of(pid_t pid) {
@@ -201,5 +463,8 @@ inline const std::string& what_runs_reckon() {
     }();
     return runner;
 }
+
+
+#endif
 
 }  // namespace reckon::testing

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -40,15 +46,23 @@ std::string pattern() {
     return block;
 }
 
-// The peak resident size of a running process, from /proc, in KiB; -1 if it cannot be read.
-long peak_resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The peak resident size of a running process, in KiB; -1 if it cannot be read.
+long peak_resident_kib(process child) {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(child, &counters, sizeof counters)) {
+        return -1;
+    }
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0) {
             return std::stol(line.substr(6));
         }
     }
     return -1;
+#endif
 }
 
 struct stream_result {
@@ -63,7 +77,7 @@ struct stream_result {
 stream_result stream(const std::string& block, std::uint64_t repetitions) {
     auto [input_reader, input_writer] = make_pipe();
     auto [output_reader, output_writer] = make_pipe();
-    const pid_t pid = start_reckon({}, input_reader.get(), output_writer.get(), 2);
+    const process child = start_reckon({}, input_reader.get(), output_writer.get(), 2);
     input_reader = descriptor();
     output_writer = descriptor();
 
@@ -72,7 +86,8 @@ stream_result stream(const std::string& block, std::uint64_t repetitions) {
     std::thread feeder([&, writer = std::move(input_writer)] {
         for (std::uint64_t i = 0; i < repetitions; ++i) {
             for (std::size_t done = 0; done < block.size();) {
-                const ssize_t n = write(writer.get(), block.data() + done, block.size() - done);
+                const std::ptrdiff_t n =
+                    write_some(writer.get(), block.data() + done, block.size() - done);
                 if (n <= 0) {
                     return;
                 }
@@ -81,18 +96,20 @@ stream_result stream(const std::string& block, std::uint64_t repetitions) {
         }
         // Still running while its input is open: its own peak, which the resource use that
         // wait reports would not give alone (that counts the test's memory at the fork).
-        result.peak_kib = peak_resident_kib(pid);
-        if (!runs_itself(pid, RECKON_PATH)) {
-            result.runner = executable_of(pid);
+        result.peak_kib = peak_resident_kib(child);
+#if !defined(_WIN32)
+        if (!runs_itself(child, RECKON_PATH)) {
+            result.runner = executable_of(child);
         }
+#endif
     });
     char buffer[1 << 16];
-    for (ssize_t n; (n = read(output_reader.get(), buffer, sizeof buffer)) > 0;) {
+    for (std::ptrdiff_t n; (n = read_some(output_reader.get(), buffer, sizeof buffer)) > 0;) {
         result.bytes += static_cast<std::uint64_t>(n);
         result.lines += static_cast<std::uint64_t>(std::count(buffer, buffer + n, '\n'));
     }
     feeder.join();
-    result.status = wait_for(pid, std::chrono::seconds(600));
+    result.status = wait_for(child, std::chrono::seconds(600));
     return result;
 }
 
@@ -112,7 +129,7 @@ TEST(Stream, AGibibyteGivesOneLinePerPieceInConstantMemory) {
     const stream_result large = stream(block, repetitions);
     EXPECT_EQ(large.status, 0);
     EXPECT_EQ(large.lines, lines_per_block * repetitions);
-    EXPECT_EQ(large.bytes, block_output.size() * repetitions);
+    EXPECT_EQ(large.bytes, platform_text(block_output).size() * repetitions);
 
     // The same buffers serve any length of input. The peak moves a little between runs on a
     // loaded machine or under the sanitizers (pages of the runtime touched or not), so only
