@@ -3,11 +3,13 @@
 # as one run: parallel cuts only at line feeds and keeps the order, and each line converts on
 # its own. The file has lines longer than a piece, short lines and a last line without a line
 # feed, and small blocks put many cuts into it.
-#   parallel_test.sh RECKON WORK_DIR
+#   parallel_test.sh WORK_DIR [EMULATOR...] RECKON
+# The words before reckon's path run it, as they run every program of a cross build.
 # Exits 77 (skipped) where GNU parallel is not installed.
 set -euo pipefail
-reckon=$1
-work=$2
+work=$1
+shift
+reckon=("$@")
 if ! command -v parallel >/dev/null; then
     echo "skipped: GNU parallel is not installed (apt-get install parallel)"
     exit 77
@@ -24,9 +26,9 @@ awk 'BEGIN {
     }
     printf "12:00:00.000 583987"
 }' > "$input"
-"$reckon" < "$input" > "$work/one"
+"${reckon[@]}" < "$input" > "$work/one"
 for block in 32M 100k; do
-    parallel --will-cite --pipepart -a "$input" -k --block "$block" "$reckon" > "$work/jobs"
+    parallel --will-cite --pipepart -a "$input" -k --block "$block" -q "${reckon[@]}" > "$work/jobs"
     if ! cmp "$work/one" "$work/jobs"; then
         echo "parallel --block $block differs from one run"
         exit 1
