@@ -5,8 +5,10 @@
 
 namespace reckon::cli {
 
-outcome run_argument_mode(const char* const* first, const char* const* last,
-                          output_buffer& output) noexcept {
+// Flattened, as the filter's loop is: a call with many arguments spends its time on the path of
+// one count, which is compiled into this loop whole.
+[[gnu::flatten]] outcome run_argument_mode(const char* const* first, const char* const* last,
+                                           output_buffer& output) noexcept {
     for (const char* const* argument = first; argument != last; ++argument) {
         char* const line = output.reserve(long_form_room);
         if (line == nullptr) {

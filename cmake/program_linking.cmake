@@ -27,7 +27,8 @@ elseif(APPLE)
     # Apple's toolchain cannot link a static program at all.
     message(STATUS "reckon: no static link on Apple platforms; the program is linked dynamically")
 elseif(WIN32)
-    # static-pie is a form of ELF programs; Windows programs have their own rule here.
+    # static-pie is a form of ELF programs. A Windows program gets the compiler's runtime linked
+    # in by the toolchain instead (cmake/toolchain-windows.cmake), so that it needs no DLL of it.
     message(STATUS "reckon: no static-pie on Windows; the program is linked as by default")
 elseif(BUILD_SHARED_LIBS)
     message(STATUS
