@@ -477,24 +477,6 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
 // Faults that real descriptors give of themselves, with no library: these run wherever reckon
 // does.
 
-// Reads from `fd` until `size` bytes have come, or nothing more comes for a long while.
-std::string read_output(int fd, std::size_t size) {
-    std::string text;
-    while (text.size() < size) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 20000) <= 0) {
-            break;
-        }
-        char block[256];
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n <= 0) {
-            break;
-        }
-        text.append(block, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
 // Waits until the process `pid` sleeps in a call that it may be woken from, as it does in a
 // read of an empty terminal; false if it has not within the limit.
 bool waits_in_a_call(pid_t pid) {
