@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <link.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
