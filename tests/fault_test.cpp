@@ -342,6 +342,32 @@ bool is_interrupted(const std::string& line, const char* name, int descriptor) {
            made.error_number == EINTR;
 }
 
+// Sends SIGUSR1 to a process every 200 microseconds, from its own thread, until stopped.
+class signaller {
+public:
+    explicit signaller(pid_t pid)
+        : thread_([this, pid] {
+              while (running_) {
+                  kill(pid, SIGUSR1);
+                  std::this_thread::sleep_for(200us);
+              }
+          }) {}
+    signaller(const signaller&) = delete;
+    signaller& operator=(const signaller&) = delete;
+    ~signaller() { stop(); }
+
+    void stop() {
+        running_ = false;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+private:
+    std::atomic<bool> running_ = true;  // before the thread, which reads it from its start
+    std::thread thread_;
+};
+
 // A signal whose handler was installed without SA_RESTART ends a read or a write that waits
 // with EINTR, or a write with fewer bytes than it was given. The signals are real, and so are
 // the pipes; they come until the trace shows that both a read and a write were interrupted.
@@ -356,13 +382,7 @@ TEST_F(Faults, SignalsInterruptReadsAndWritesThatWait) {
     output_writer = descriptor();
     ASSERT_TRUE(trace.wait_for_line([](const std::string& line) { return line == "handler"; }));
 
-    std::atomic<bool> signalling = true;
-    std::thread signaller([&] {
-        while (signalling) {
-            kill(pid, SIGUSR1);
-            std::this_thread::sleep_for(200us);
-        }
-    });
+    signaller signals(pid);
     // With nothing to read yet, reckon waits in read until a signal ends it.
     EXPECT_TRUE(trace.wait_for_line(
         [](const std::string& line) { return is_interrupted(line, "read", 0); }));
@@ -390,8 +410,7 @@ TEST_F(Faults, SignalsInterruptReadsAndWritesThatWait) {
         output.append(block, static_cast<std::size_t>(n));
     }
     feeder.join();
-    signalling = false;
-    signaller.join();
+    signals.stop();
     EXPECT_EQ(wait_for(pid), 0);
     EXPECT_EQ(contents(err), "");
     EXPECT_EQ(output, reckon::plain::filter(input));
@@ -415,13 +434,7 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
     input_reader = descriptor();
     output_writer = descriptor();
     ASSERT_TRUE(trace.wait_for_line([](const std::string& line) { return line == "handler"; }));
-    std::atomic<bool> signalling = true;
-    std::thread signaller([&] {
-        while (signalling) {
-            kill(pid, SIGUSR1);
-            std::this_thread::sleep_for(200us);
-        }
-    });
+    signaller signals(pid);
     const auto wait_interrupted = [&](int descriptor) {
         return trace.wait_for_line([descriptor](const std::string& line) {
             const call made = parse_call(line);
@@ -456,8 +469,7 @@ TEST_F(Faults, NonBlockingPipesWithASlowWriterAndASlowReader) {
         std::this_thread::sleep_for(20us);
     }
     feeder.join();
-    signalling = false;
-    signaller.join();
+    signals.stop();
     EXPECT_EQ(wait_for(pid), 0);
     EXPECT_EQ(contents(err), "");
     EXPECT_EQ(output, reckon::plain::filter(input));
