@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
+
+#include "byte_order.hpp"
 
 namespace reckon::cli {
 namespace {
@@ -44,29 +45,13 @@ constexpr unsigned digit_value(char c) noexcept {
 // this bound saturates it and keeps it from overflowing, however many digits follow.
 constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 
-// The bytes of `value` in the opposite order: one instruction through the builtin of GCC and
-// clang, the shifts of the standard language for any other compiler.
-constexpr std::uint64_t byte_swapped(std::uint64_t value) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_bswap64(value);
-#else
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i, value >>= 8) {
-        swapped = swapped << 8 | (value & 0xFF);
-    }
-    return swapped;
-#endif
-}
-
 // The value of the eight decimal digits at `text`, or -1 if any of the eight bytes is not a
 // decimal digit. One load and a few multiplications stand in for eight steps of the byte loop
 // below: most counts in a log have eight digits or more.
 std::int64_t eight_digits(const char* text) noexcept {
     std::uint64_t bytes;
     std::memcpy(&bytes, text, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-        bytes = byte_swapped(bytes);  // what follows takes the first digit from the lowest byte
-    }
+    bytes = little_endian(bytes);  // what follows takes the first digit from the lowest byte
     constexpr std::uint64_t each_byte = 0x0101010101010101;
     constexpr std::uint64_t high_halves = 0xF0 * each_byte;
     // A byte is a digit when its high half is 3 and adding 6 leaves it so ('0' to '9'). An

@@ -1,9 +1,10 @@
 #include "line_forms.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "byte_order.hpp"
 
 namespace reckon::cli {
 namespace {
@@ -143,9 +144,7 @@ char* write_year(char* out, std::int16_t value) noexcept {
     const unsigned sign_byte = 7 - digit_count;  // [3, 6]
     text ^= std::uint64_t{negative ? unsigned{' ' ^ '-'} : 0U} << (8 * sign_byte);
     text >>= 8 * (8 - length);
-    if constexpr (std::endian::native == std::endian::big) {
-        text = __builtin_bswap64(text);  // byte 0 of the text first in memory
-    }
+    text = little_endian(text);  // byte 0 of the text first in memory
     std::memcpy(out, &text, sizeof text);
     return out + length;
 }

@@ -82,7 +82,6 @@ other text.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${RECKON_DEBIAN_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of reckon's calendar, a C++ library: the record
 calendar_date, the tables of month and weekday names and the conversion
 to_calendar, which turns a signed 32-bit count of minutes into the

@@ -20,8 +20,9 @@ if(RECKON_HARDENING)
     endforeach()
     # FORTIFY needs the optimiser (glibc warns without it), so a Debug build goes without. Any
     # level the user's flags set is replaced rather than redefined.
+    set(RECKON_FORTIFY_OPTIONS -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
     target_compile_options(reckon_hardening INTERFACE
-        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+        "$<$<NOT:$<CONFIG:Debug>>:${RECKON_FORTIFY_OPTIONS}>")
     # Read-only relocations, all bound at start-up; a static-pie program has a dynamic section
     # for its own relocations, so both apply to it too.
     foreach(flag -Wl,-z,relro -Wl,-z,now)

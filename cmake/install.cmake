@@ -18,11 +18,13 @@ if(NOT RECKON_DEBIAN_PACKAGE)
 endif()
 
 set(RECKON_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/reckon)
+# A shared library (or DLL) is what the program runs with, so it goes with the program; its
+# link-time name and the static library are for development.
 install(TARGETS reckon_calendar EXPORT reckon-targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT program
         NAMELINK_COMPONENT development
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT development)
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/calendar/include/reckon/calendar.hpp
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/reckon COMPONENT development)
 install(EXPORT reckon-targets NAMESPACE reckon:: DESTINATION ${RECKON_CMAKE_DIR}

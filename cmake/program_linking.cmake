@@ -38,8 +38,12 @@ else()
     include(CheckCXXSourceRuns)
     get_target_property(hardening_compile reckon_hardening INTERFACE_COMPILE_OPTIONS)
     get_target_property(hardening_link reckon_hardening INTERFACE_LINK_OPTIONS)
-    # The generator expression of FORTIFY means nothing to a check; the plain flags do.
+    # The generator expression of FORTIFY means nothing to a check; its plain flags do, in the
+    # build types that have them.
     list(FILTER hardening_compile EXCLUDE REGEX "\\$<")
+    if(RECKON_HARDENING AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        list(APPEND hardening_compile ${RECKON_FORTIFY_OPTIONS})
+    endif()
     list(REMOVE_ITEM hardening_compile hardening_compile-NOTFOUND)
     list(REMOVE_ITEM hardening_link hardening_link-NOTFOUND)
     set(CMAKE_REQUIRED_FLAGS ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
@@ -81,4 +85,21 @@ else()
     include(CheckPIESupported)
     check_pie_supported(LANGUAGES CXX)
     set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
+
+# With the shared library, the installed program finds it beside its own prefix wherever the
+# prefix is moved to, unless the library lies where the system looks anyway.
+if(BUILD_SHARED_LIBS AND NOT WIN32)
+    list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" system_directory)
+    if(system_directory EQUAL -1)
+        file(RELATIVE_PATH library_from_program "${CMAKE_INSTALL_FULL_BINDIR}"
+            "${CMAKE_INSTALL_FULL_LIBDIR}")
+        if(APPLE)
+            set_target_properties(reckon PROPERTIES
+                INSTALL_RPATH "@loader_path/${library_from_program}")
+        else()
+            set_target_properties(reckon PROPERTIES
+                INSTALL_RPATH "$ORIGIN/${library_from_program}")
+        endif()
+    endif()
 endif()

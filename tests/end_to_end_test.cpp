@@ -241,7 +241,9 @@ TEST(WriteErrors, ManyCopiesOnOneStandardErrorWriteWholeLines) {
 #else
     const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
     auto [reader, writer] = make_pipe();
-    constexpr int copies = 300;
+    // Under an emulator each copy is a whole emulator of some megabytes; fewer copies still
+    // meet on one pipe, and whether a write to it is whole is the kernel's matter, not the CPU's.
+    constexpr int copies = under_emulator ? 40 : 300;
     std::vector<pid_t> pids;
     std::vector<descriptor> inputs;
     for (int i = 0; i < copies; ++i) {

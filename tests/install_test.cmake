@@ -48,7 +48,8 @@ foreach(file IN LISTS installed)
     endif()
 endforeach()
 file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon_calendar.a
-    ${root}/${LIBDIR}/libreckon_calendar.so ${root}/${LIBDIR}/libreckon_calendar.dll.a)
+    ${root}/${LIBDIR}/libreckon_calendar.so ${root}/${LIBDIR}/libreckon_calendar.dylib
+    ${root}/${LIBDIR}/libreckon_calendar.dll.a)
 foreach(file ${BINDIR}/reckon${PROGRAM_SUFFIX} ${INCLUDEDIR}/reckon/calendar.hpp
         ${LIBDIR}/cmake/reckon/reckon-config.cmake ${LIBDIR}/cmake/reckon/reckon-targets.cmake
         ${LIBDIR}/cmake/reckon/reckon-config-version.cmake ${LIBDIR}/pkgconfig/reckon.pc)
@@ -63,20 +64,27 @@ if(NOT library)
     message(FATAL_ERROR "the install lacks the library in ${LIBDIR}")
 endif()
 
-# A consumer's output, which must be the expected line. A Windows program's printf writes its
-# line feed as CR LF, which execute_process may or may not have turned back into a line feed;
-# the end-to-end tests check those bytes.
-set(expected "16 Wolf's Eye 405, 13:07, Siveth\n")
-function(check_consumer what)
+# The output of the program last run, which must be `expected`. A Windows program's printf
+# writes its line feed as CR LF, which execute_process may or may not have turned back into a
+# line feed; the end-to-end tests check those bytes.
+function(check_output what expected)
     if(PROGRAM_SUFFIX STREQUAL ".exe")
         string(REPLACE "\r\n" "\n" output "${output}")
     endif()
     if(NOT output STREQUAL expected)
-        message(FATAL_ERROR "the ${what} consumer printed: ${output}")
+        message(FATAL_ERROR "${what} printed: ${output}")
     endif()
 endfunction()
-# A Windows program finds a DLL beside itself.
+set(consumer_line "16 Wolf's Eye 405, 13:07, Siveth\n")
+# Where the programs find a shared library of the install in the DESTDIR, where the system does
+# not look; a Windows program finds a DLL beside itself, as the installed reckon.exe does.
+set(library_path LD_LIBRARY_PATH=${root}/${LIBDIR} DYLD_LIBRARY_PATH=${root}/${LIBDIR})
 file(GLOB dlls LIST_DIRECTORIES false ${root}/${BINDIR}/*.dll)
+
+# The installed program runs with what the install gave it.
+run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${root}/${BINDIR}/reckon${PROGRAM_SUFFIX}
+    583987)
+check_output("the installed reckon" "13:07 Siveth, 16 of Wolf's Eye, 405.\n")
 
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/consumer -G ${GENERATOR}
     ${toolchain_option} ${OPTIONS} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${root}
@@ -85,9 +93,9 @@ run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR}/consumer)
 endif()
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR}
+run(${CMAKE_COMMAND} -E env ${library_path}
     ${emulator} ${WORK_DIR}/consumer/consumer${PROGRAM_SUFFIX})
-check_consumer(CMake)
+check_output("the CMake consumer" "${consumer_line}")
 
 # The pkg-config consumer gets no path but pkg-config's; the standard is the user's choice, and
 # the header needs C++20, as the CMake target says.
@@ -101,6 +109,6 @@ run(${COMPILER} ${flags} -std=c++20 ${SOURCE_DIR}/tests/consumer/main.cpp
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR})
 endif()
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${root}/${LIBDIR}
+run(${CMAKE_COMMAND} -E env ${library_path}
     ${emulator} ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX})
-check_consumer(pkg-config)
+check_output("the pkg-config consumer" "${consumer_line}")

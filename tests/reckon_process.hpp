@@ -293,6 +293,9 @@ inline std::string read_output(int fd, std::size_t size) {
 
 #else
 
+// The environment the children start from; POSIX defines it, and not every <unistd.h> declares it.
+extern "C" char** environ;
+
 // A started program: its process id.
 using process = pid_t;
 
@@ -443,7 +446,10 @@ inline bool runs_itself(pid_t pid, const char* path) {
 // skipping a check whose figure would be that program's. Found once, from a reckon that waits
 // on an open standard input.
 inline const std::string& what_runs_reckon() {
-    static const std::string runner = [] {
+    static const std::string runner = []() -> std::string {
+        if (executable_of(getpid()).empty()) {
+            return "this system has no /proc/PID/exe to tell what runs reckon";
+        }
         auto [reader, writer] = make_pipe();
         const descriptor null(open("/dev/null", O_WRONLY | O_CLOEXEC));
         const pid_t pid = start_reckon({}, reader.get(), null.get(), null.get());
