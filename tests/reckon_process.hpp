@@ -447,8 +447,9 @@ inline bool runs_itself(pid_t pid, const char* path) {
 // on an open standard input.
 inline const std::string& what_runs_reckon() {
     static const std::string runner = []() -> std::string {
-        if (executable_of(getpid()).empty()) {
-            return "this system has no /proc/PID/exe to tell what runs reckon";
+        if (executable_of(getpid()).empty()) {  // no /proc to look in: the build tells
+            return under_emulator ? std::string("reckon runs under the build's emulator")
+                                  : std::string();
         }
         auto [reader, writer] = make_pipe();
         const descriptor null(open("/dev/null", O_WRONLY | O_CLOEXEC));
