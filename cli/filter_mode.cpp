@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "byte_order.hpp"
 #include "count_text.hpp"
 #include "line_forms.hpp"
 
@@ -78,10 +79,7 @@ private:
 
     // The bits of the first `count` bytes in memory of a word read by word_at, count in [1, 7].
     static std::uint64_t first_bytes(std::size_t count) noexcept {
-        if constexpr (std::endian::native == std::endian::big) {
-            return ~std::uint64_t{0} << (8 * (8 - count));
-        }
-        return ~(~std::uint64_t{0} << (8 * count));
+        return little_endian(~(~std::uint64_t{0} << (8 * count)));
     }
 
     // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string

@@ -69,7 +69,6 @@ struct stream_result {
     std::uint64_t lines = 0;
     std::uint64_t bytes = 0;
     long peak_kib = -1;
-    std::string runner;  // the file that ran reckon's process, when that was not reckon
     int status = -1;
 };
 
@@ -97,11 +96,6 @@ stream_result stream(const std::string& block, std::uint64_t repetitions) {
         // Still running while its input is open: its own peak, which the resource use that
         // wait reports would not give alone (that counts the test's memory at the fork).
         result.peak_kib = peak_resident_kib(child);
-#if !defined(_WIN32)
-        if (!runs_itself(child, RECKON_PATH)) {
-            result.runner = executable_of(child);
-        }
-#endif
     });
     char buffer[1 << 16];
     for (std::ptrdiff_t n; (n = read_some(output_reader.get(), buffer, sizeof buffer)) > 0;) {
@@ -136,11 +130,12 @@ TEST(Stream, AGibibyteGivesOneLinePerPieceInConstantMemory) {
     // growth that comes with the input fails: a byte kept for every 256 of input (about ten
     // lines) grows the peak by 4 MiB over the gibibyte, where identical runs under the
     // sanitizers on a loaded machine were seen to differ by up to 120 KiB.
-    if (!large.runner.empty() || !small.runner.empty()) {
-        GTEST_SKIP() << "memory not checked: the peak is that of "
-                     << (large.runner.empty() ? small.runner : large.runner)
-                     << ", which runs reckon";
+#if !defined(_WIN32)
+    if (!what_runs_reckon().empty()) {
+        GTEST_SKIP() << "memory not checked: " << what_runs_reckon()
+                     << ", whose peak the figure would be";
     }
+#endif
     if (small.peak_kib <= 0 || large.peak_kib <= 0) {
         GTEST_SKIP() << "memory not checked: this system gives no peak figure for a running "
                         "process (no /proc/PID/status)";
