@@ -1,20 +1,20 @@
 # Installation and packaging, every path from GNUInstallDirs. Two components: `program`, the
 # reckon command and its manual page; and `development`, the calendar library, its header, the
 # CMake package and the pkg-config file. Each becomes one Debian package (cmake/debian.cmake).
+# Included with RECKON_INSTALL (on by default at the top level); the program's part only where
+# the program is built.
 include(CMakePackageConfigHelpers)
-include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
-
-# The manual page carries the version and the date of the newest release.
-configure_file(${PROJECT_SOURCE_DIR}/doc/reckon.1.in ${PROJECT_BINARY_DIR}/doc/reckon.1 @ONLY)
 
 option(RECKON_DEBIAN_PACKAGE
     "Install as the Debian packages lay out their files: compressed manual page, copyright \
 and changelog in each package's documentation directory" OFF)
 
-install(TARGETS reckon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-if(NOT RECKON_DEBIAN_PACKAGE)
-    install(FILES ${PROJECT_BINARY_DIR}/doc/reckon.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+if(RECKON_BUILD_PROGRAM)
+    install(TARGETS reckon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    if(NOT RECKON_DEBIAN_PACKAGE)
+        install(FILES ${PROJECT_BINARY_DIR}/doc/reckon.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+    endif()
 endif()
 
 set(RECKON_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/reckon)
@@ -26,6 +26,7 @@ install(TARGETS reckon_calendar EXPORT reckon-targets
         NAMELINK_COMPONENT development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/calendar/include/reckon/calendar.hpp
+    ${RECKON_CALENDAR_EXPORT_HEADER}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/reckon COMPONENT development)
 install(EXPORT reckon-targets NAMESPACE reckon:: DESTINATION ${RECKON_CMAKE_DIR}
     COMPONENT development)
@@ -44,8 +45,12 @@ file(RELATIVE_PATH RECKON_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
 file(RELATIVE_PATH RECKON_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH RECKON_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 string(REGEX REPLACE "/$" "" RECKON_PC_TO_PREFIX "${RECKON_PC_TO_PREFIX}")
+# What the CMake target tells the users of a static library, said to the compiler.
+get_target_property(library_type reckon_calendar TYPE)
+set(RECKON_PC_CFLAGS "")
+if(NOT library_type STREQUAL "SHARED_LIBRARY")
+    set(RECKON_PC_CFLAGS " -DRECKON_CALENDAR_STATIC_DEFINE")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/reckon.pc.in ${PROJECT_BINARY_DIR}/reckon.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/reckon.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
-
-include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)

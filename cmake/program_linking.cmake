@@ -15,7 +15,12 @@
 # static-pie start files fail the check the same way.
 option(RECKON_STATIC_PIE "Link the reckon program as static-pie, when that links" OFF)
 
-# The program's own code is compiled position independent (the calendar library is -fPIC).
+# The program's own code is compiled position independent as a program's is (-fPIE, where a
+# library's is -fPIC), whether it is linked -pie or -static-pie. The property that every other
+# target of the build has (CMakeLists.txt) would choose the link too (-pie, or -no-pie when
+# off), so here it is unset, for the targets and for the check below, and the link chosen.
+set_property(TARGET reckon reckon_cli PROPERTY POSITION_INDEPENDENT_CODE)
+unset(CMAKE_POSITION_INDEPENDENT_CODE)
 foreach(target reckon reckon_cli)
     target_compile_options(${target} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
 endforeach()
@@ -81,9 +86,7 @@ endif()
 if(static_pie)
     target_link_options(reckon PRIVATE -static-pie)
 else()
-    # -pie at the link, wherever the toolchain takes it.
-    include(CheckPIESupported)
-    check_pie_supported(LANGUAGES CXX)
+    # -pie at the link, wherever the toolchain takes it (check_pie_supported, CMakeLists.txt).
     set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
 

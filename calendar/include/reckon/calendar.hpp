@@ -9,26 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// What a shared build of the library exports: the conversion and the name tables, which must be
-// one and the same in the library and its users, since to_calendar returns pointers into them
-// and users compare those pointers with the tables. Everything else is hidden. (A Windows DLL
-// cannot share inline data: there each module has its own tables, and only the text behind
-// the pointers is the same.)
+// RECKON_CALENDAR_API marks what a shared build of the library exports: the conversion, and
+// the name tables, which must be one and the same in the library and its users, since
+// to_calendar returns pointers into them and users compare those pointers with the tables.
+// Everything else is hidden. CMake's GenerateExportHeader writes calendar_export.hpp for the
+// platform; users of a static library are given RECKON_CALENDAR_STATIC_DEFINE, which empties it.
+#include <reckon/calendar_export.hpp>
+
+// The tables are inline variables, defined in every user, which a Windows DLL cannot import
+// (dllimport and a definition exclude each other): there each module has its own tables, and
+// only the text behind the pointers is the same.
 #if defined(_WIN32)
-#if defined(RECKON_CALENDAR_BUILDING_DLL)
-#define RECKON_CALENDAR_API __declspec(dllexport)
-#elif defined(RECKON_CALENDAR_DLL)
-#define RECKON_CALENDAR_API __declspec(dllimport)
-#else
-#define RECKON_CALENDAR_API
-#endif
 #define RECKON_CALENDAR_TABLE
-#elif defined(__GNUC__)
-#define RECKON_CALENDAR_API __attribute__((visibility("default")))
-#define RECKON_CALENDAR_TABLE __attribute__((visibility("default")))
 #else
-#define RECKON_CALENDAR_API
-#define RECKON_CALENDAR_TABLE
+#define RECKON_CALENDAR_TABLE RECKON_CALENDAR_API
 #endif
 
 namespace reckon {
