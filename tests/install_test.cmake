@@ -98,13 +98,13 @@ run(${CMAKE_COMMAND} -E env ${library_path}
 check_output("the CMake consumer" "${consumer_line}")
 
 # The pkg-config consumer gets no path but pkg-config's; the standard is the user's choice, and
-# the header needs C++20, as the CMake target says.
+# the header needs C++17, as the CMake target says.
 run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/${LIBDIR}/pkgconfig
     ${PKG_CONFIG} --cflags --libs reckon)
 string(STRIP "${output}" pkg_config_flags)
 separate_arguments(pkg_config_flags UNIX_COMMAND "${pkg_config_flags}")
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
-run(${COMPILER} ${flags} -std=c++20 ${SOURCE_DIR}/tests/consumer/main.cpp
+run(${COMPILER} ${flags} -std=c++17 ${SOURCE_DIR}/tests/consumer/main.cpp
     -o ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX} ${pkg_config_flags})
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR})

@@ -1,0 +1,106 @@
+# Builds tests/guest, a project that takes reckon's source into its own build, and checks that
+# reckon gave it the calendar and nothing else that was not asked for: no program or tests of
+# reckon's built, a program of the guest's that converts a count, an install into an empty
+# prefix that holds what `INSTALLED` lists and nothing more, and a package of the guest's own
+# (CPack's name, generator and contents) with the same files.
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTAKEN_BY=FetchContent|add_subdirectory
+#         -DINSTALLED=regex|regex... -DGENERATOR=... -DCOMPILER=... -DFLAGS=... [-DTOOLCHAIN=...]
+#         [-DEMULATOR=word|word...] [-DPROGRAM_SUFFIX=.exe] [-DOPTIONS=-Dname=value|...]
+#         -P guest_test.cmake
+# Each of `INSTALLED` is a regular expression of a path under the prefix: every installed file
+# must match one, and each must match some file.
+file(REMOVE_RECURSE ${WORK_DIR})
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+string(REPLACE "|" ";" installed_patterns "${INSTALLED}")
+string(REPLACE "|" ";" options "${OPTIONS}")
+if(TOOLCHAIN)
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "failed: ${ARGN}\n${output}")
+    endif()
+    set(output ${output} PARENT_SCOPE)
+endfunction()
+
+# The files under `dir`, as paths relative to it, sorted.
+function(files_under dir result)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
+    list(SORT files)
+    set(${result} ${files} PARENT_SCOPE)
+endfunction()
+
+# `files` (what `what` holds) are exactly those that `installed_patterns` describe.
+function(check_files what files)
+    foreach(file IN LISTS files)
+        set(described OFF)
+        foreach(pattern IN LISTS installed_patterns)
+            if(file MATCHES "^${pattern}$")
+                set(described ON)
+            endif()
+        endforeach()
+        if(NOT described)
+            message(FATAL_ERROR "${what} holds ${file}, which is not the guest's to install; "
+                "it holds:\n${files}")
+        endif()
+    endforeach()
+    foreach(pattern IN LISTS installed_patterns)
+        set(matched ${files})
+        list(FILTER matched INCLUDE REGEX "^${pattern}$")
+        if(NOT matched)
+            message(FATAL_ERROR "${what} lacks ${pattern}; it holds:\n${files}")
+        endif()
+    endforeach()
+endfunction()
+
+set(build ${WORK_DIR}/build)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/guest -B ${build} -G ${GENERATOR} ${options}
+    -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_LIBDIR=lib -DRECKON_SOURCE_DIR=${SOURCE_DIR} -DRECKON_TAKEN_BY=${TAKEN_BY})
+run(${CMAKE_COMMAND} --build ${build})
+
+# Nothing of reckon's but the library was built, and the guest's build has no tests of reckon's.
+if(TAKEN_BY STREQUAL "FetchContent")
+    set(reckon_build ${build}/_deps/reckon-build)
+else()
+    set(reckon_build ${build}/reckon)
+endif()
+foreach(path reckon${PROGRAM_SUFFIX} bench/reckon_reference${PROGRAM_SUFFIX} tests doc)
+    if(EXISTS ${reckon_build}/${path})
+        message(FATAL_ERROR "reckon, taken in by ${TAKEN_BY}, built ${reckon_build}/${path}")
+    endif()
+endforeach()
+run(${CMAKE_CTEST_COMMAND} --test-dir ${build} -N)
+if(NOT output MATCHES "Total Tests: 0")
+    message(FATAL_ERROR "the guest's build has tests it did not ask for:\n${output}")
+endif()
+
+run(${emulator} ${build}/guest${PROGRAM_SUFFIX})
+if(PROGRAM_SUFFIX STREQUAL ".exe")
+    string(REPLACE "\r\n" "\n" output "${output}")
+endif()
+if(NOT output STREQUAL "16 Wolf's Eye 405, 13:07, Siveth\n")
+    message(FATAL_ERROR "the guest printed: ${output}")
+endif()
+
+set(prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
+files_under(${prefix} installed)
+check_files("the install" "${installed}")
+
+# CPack runs with the guest's configuration: one package of the guest's name, of the same files.
+set(packages ${WORK_DIR}/packages)
+run(${CMAKE_CPACK_COMMAND} --config ${build}/CPackConfig.cmake -B ${packages})
+file(GLOB made LIST_DIRECTORIES false RELATIVE ${packages} ${packages}/*.*)
+if(NOT made MATCHES "^reckon-guest-2\\.0\\.0-[^;/]*\\.tar\\.gz$")
+    message(FATAL_ERROR "CPack made ${made}, not the guest's one package")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${packages}/${made}
+    WORKING_DIRECTORY ${WORK_DIR}/unpacked COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\\.tar\\.gz$" "" top ${made})
+files_under(${WORK_DIR}/unpacked/${top} packaged)
+check_files("the package ${made}" "${packaged}")
