@@ -19,6 +19,26 @@ if(NOT RECKON_RELEASE_DATE)
     message(FATAL_ERROR "CHANGELOG.md has no heading `## VERSION - YYYY-MM-DD`")
 endif()
 
+# The date as a time stamp at midnight UTC, in seconds since 1970-01-01 00:00 UTC, as Debian's
+# tools take SOURCE_DATE_EPOCH from a changelog. The days since 1970 by Hinnant's
+# days_from_civil, in years that begin on the first of March.
+function(reckon_epoch_of_date iso_date result)
+    string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ ${iso_date})
+    math(EXPR year "${CMAKE_MATCH_1}")
+    math(EXPR month "${CMAKE_MATCH_2}")
+    math(EXPR day "${CMAKE_MATCH_3}")
+    if(month LESS_EQUAL 2)
+        math(EXPR year "${year} - 1")
+    endif()
+    math(EXPR era "${year} / 400")  # a changelog's years are all after the year 0
+    math(EXPR year_of_era "${year} - ${era} * 400")                              # [0, 399]
+    math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")  # [0, 365]
+    math(EXPR day_of_era
+        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+    math(EXPR seconds "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+    set(${result} ${seconds} PARENT_SCOPE)
+endfunction()
+
 # The date in the form of RFC 5322, as a Debian changelog's trailer has it, at midnight UTC.
 function(reckon_rfc5322_date iso_date result)
     string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ ${iso_date})

@@ -90,4 +90,15 @@ calendar's fields.
 This package holds the header <reckon/calendar.hpp>, the static library,
 the CMake package (find_package(reckon), target reckon::calendar) and the
 pkg-config file reckon.pc.")
+# The same packages from every build of the same source: CPack stamps the packages' files, their
+# archive members and gzip headers with SOURCE_DATE_EPOCH, which a value the user sets gives,
+# or else the newest release's date in CHANGELOG.md (as Debian's tools take it from the
+# changelog). CPack reads it while it runs, from this file.
+reckon_epoch_of_date(${RECKON_RELEASE_DATE} RECKON_RELEASE_EPOCH)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack_project_config.cmake CONTENT
+"if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} @RECKON_RELEASE_EPOCH@)
+endif()
+" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project_config.cmake)
 include(CPack)
