@@ -87,13 +87,15 @@ calendar_date, the tables of month and weekday names and the conversion
 to_calendar, which turns a signed 32-bit count of minutes into the
 calendar's fields.
 .
-This package holds the header <reckon/calendar.hpp>, the static library,
-the CMake package (find_package(reckon), target reckon::calendar) and the
-pkg-config file reckon.pc.")
+This package holds the header <reckon/calendar.hpp> (C++17 or newer)
+with the <reckon/calendar_export.hpp> it includes, the static library,
+the CMake package (find_package(reckon), target reckon::calendar) and
+the pkg-config file reckon.pc.")
+
 # The same packages from every build of the same source: CPack stamps the packages' files, their
-# archive members and gzip headers with SOURCE_DATE_EPOCH, which a value the user sets gives,
-# or else the newest release's date in CHANGELOG.md (as Debian's tools take it from the
-# changelog). CPack reads it while it runs, from this file.
+# archive members and gzip headers with SOURCE_DATE_EPOCH. Where the user has not set it, this
+# file, which CPack reads as it runs, sets it to the newest release's date in CHANGELOG.md, as
+# Debian's tools take it from the changelog.
 reckon_epoch_of_date(${RECKON_RELEASE_DATE} RECKON_RELEASE_EPOCH)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack_project_config.cmake CONTENT
 "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
