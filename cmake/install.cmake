@@ -45,12 +45,6 @@ file(RELATIVE_PATH RECKON_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
 file(RELATIVE_PATH RECKON_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
 file(RELATIVE_PATH RECKON_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 string(REGEX REPLACE "/$" "" RECKON_PC_TO_PREFIX "${RECKON_PC_TO_PREFIX}")
-# What the CMake target tells the users of a static library, said to the compiler.
-get_target_property(library_type reckon_calendar TYPE)
-set(RECKON_PC_CFLAGS "")
-if(NOT library_type STREQUAL "SHARED_LIBRARY")
-    set(RECKON_PC_CFLAGS " -DRECKON_CALENDAR_STATIC_DEFINE")
-endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/reckon.pc.in ${PROJECT_BINARY_DIR}/reckon.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/reckon.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

@@ -13,7 +13,7 @@
 // the name tables, which must be one and the same in the library and its users, since
 // to_calendar returns pointers into them and users compare those pointers with the tables.
 // Everything else is hidden. CMake's GenerateExportHeader writes calendar_export.hpp for the
-// platform; users of a static library are given RECKON_CALENDAR_STATIC_DEFINE, which empties it.
+// platform and the kind of library built; in a static library the macro is empty.
 #include <reckon/calendar_export.hpp>
 
 // The tables are inline variables, defined in every user, which a Windows DLL cannot import
