@@ -6,7 +6,10 @@ set(RECKON_TARGET i686-linux-gnu)
 # An x86-64 kernel with 32-bit support runs the build's programs itself, with the 32-bit C and
 # C++ runtime of the build machine: a probe built by the cross compiler tells whether it does.
 # Otherwise they run under qemu-i386. RECKON_I386_NATIVE=OFF chooses qemu-i386 anyway. The
-# probe is not made again in CMake's own test projects, which run nothing.
+# probe is not made again in CMake's own test projects, which run nothing. Natively no emulator
+# is set, not even the loader of /usr/i686-linux-gnu started by hand: its --library-path would
+# take the place of the LD_LIBRARY_PATH with which the install test finds the library it
+# installed.
 if(NOT DEFINED RECKON_I386_NATIVE AND NOT CMAKE_IN_TRY_COMPILE)
     set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/i386_probe)
     file(WRITE ${probe}.cpp "#include <iostream>\nint main() { std::cout << \"ok\"; }\n")
