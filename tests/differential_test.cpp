@@ -106,14 +106,6 @@ TEST(Differential, ArgumentModeMatchesTheReference) {
     }
 }
 
-// FNV-1a, 64 bits: enough to tell two outputs of some megabytes apart.
-std::uint64_t digest(const std::string& bytes, std::uint64_t hash = 14695981039346656037u) {
-    for (const char c : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    }
-    return hash;
-}
-
 // The reference shares the calendar with reckon, and both are built for the same CPU; what a
 // CPU of its own could change (byte order, the width of size_t, the line feed search without
 // SSE2, alignment) is held to the output of the x86-64 program, recorded here as a digest of
@@ -122,15 +114,23 @@ TEST(Differential, EveryCpuGivesTheBytesOfTheX86_64Program) {
 #if defined(_WIN32)
     GTEST_SKIP() << "Windows text streams give line ends and Ctrl-Z their own bytes";
 #else
-    std::uint64_t filter = digest("");
+    // FNV-1a, 64 bits: enough to tell two outputs of some megabytes apart.
+    const auto digest = [](const std::string& bytes, std::uint64_t hash) {
+        for (const char c : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        }
+        return hash;
+    };
+    constexpr std::uint64_t empty = 14695981039346656037u;
+    std::uint64_t filter = empty;
     for (const std::string& input : filter_inputs()) {
         filter = digest(output_of(RECKON_PATH, {}, input), filter);
     }
-    std::uint64_t repeated = digest("");
+    std::uint64_t repeated = empty;
     for (const std::string& input : repeated_text_inputs()) {
         repeated = digest(output_of(RECKON_PATH, {}, input), repeated);
     }
-    std::uint64_t arguments = digest("");
+    std::uint64_t arguments = empty;
     for (const std::vector<std::string>& list : argument_lists()) {
         arguments = digest(output_of(RECKON_PATH, list, ""), arguments);
     }
