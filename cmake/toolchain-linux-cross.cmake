@@ -1,7 +1,8 @@
 # Shared by the toolchain files of the Linux cross builds: Debian's cross compiler for
 # RECKON_TARGET (a GNU triple such as s390x-linux-gnu), its libraries under /usr/<triple>, and
-# qemu-user to run what the build makes. Each test that starts a program starts it through
-# the emulator, so no binfmt registration is needed on the build machine.
+# qemu-user for RECKON_QEMU_CPU to run what the build makes (none where the build machine runs
+# the target's programs itself). Each test that starts a program starts it through the
+# emulator, so no binfmt registration is needed on the build machine.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${RECKON_TARGET}-gcc)
 set(CMAKE_CXX_COMPILER ${RECKON_TARGET}-g++)
@@ -14,5 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # installed in its temporary prefix.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-find_program(RECKON_QEMU qemu-${RECKON_QEMU_CPU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RECKON_QEMU} -L /usr/${RECKON_TARGET})
+if(RECKON_QEMU_CPU)
+    find_program(RECKON_QEMU qemu-${RECKON_QEMU_CPU} REQUIRED)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${RECKON_QEMU} -L /usr/${RECKON_TARGET})
+endif()
