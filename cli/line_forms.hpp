@@ -41,9 +41,9 @@ inline constexpr std::size_t short_form_size =
     + widest_decimal<std::int8_t> + 1 + widest_decimal<std::int8_t> + 1  // "13:07 "
     + longest_name(day_names) + 1;                                       // "Siveth\n"
 
-// The room that a writer needs at `out`: the longest line, and as much again as a whole name
-// slot, because names and digits are copied in whole blocks whose excess is written over by
-// what follows or left past the line's end.
+// The room that a writer needs at `out`: the longest line, and as much again as the largest
+// block that it copies whole (a name's slot), because names and fields are copied in whole
+// blocks whose excess is written over by what follows or left past the line's end.
 inline constexpr std::size_t long_form_room = long_form_size + name_slot_size;
 inline constexpr std::size_t short_form_room = short_form_size + name_slot_size;
 
