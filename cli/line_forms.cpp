@@ -1,6 +1,7 @@
 #include "line_forms.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -142,24 +143,99 @@ char* write_year(char* out, std::int16_t year) noexcept {
     return write_entry(out, digits);
 }
 
-// A name: its whole slot is copied, and the length taken from the slot's last byte.
-char* write_name(char* out, const char* name) noexcept {
-    std::memcpy(out, name, name_slot_size);
-    return out + static_cast<unsigned char>(name[name_slot_size - 1]);
+// The calendar's names with the separators around them in each form, such as " Siveth\n". A
+// name's entry is found from its text, not from where the record's pointer points: a user of the
+// shared library may hold another copy of the name tables (a Windows DLL has its own), and the
+// texts are the same in all of them. The first four bytes of a name (each has three letters at
+// least, and its zero byte) are a word of its own in its table; multiplied by a constant and
+// shifted, those words fall on different entries of a table of twice as many entries or more.
+// The constant is found as the program is built.
+constexpr std::uint32_t first_word(const char* name) noexcept {
+    const auto byte = [name](std::size_t i) {
+        return std::uint32_t{static_cast<unsigned char>(name[i])};
+    };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;  // one load, in either order
 }
+
+template <std::size_t name_count>
+struct name_index {
+    static constexpr std::size_t size = std::bit_ceil(2 * name_count);
+    static constexpr int shift = 32 - std::countr_zero(size);
+    std::uint32_t multiplier;
+
+    constexpr std::size_t operator()(const char* name) const noexcept {
+        return (first_word(name) * multiplier) >> shift;
+    }
+};
+
+template <std::size_t name_count>
+constexpr name_index<name_count> make_name_index(const std::array<const char*, name_count>& names) {
+    for (const char* name : names) {
+        if (std::string_view(name).size() < 3) {
+            throw "every name has three letters at least";
+        }
+    }
+    constexpr std::uint32_t first_multiplier = 0x9E3779B9;  // odd, near 2^32 / phi
+    constexpr std::uint32_t tries = 1 << 16;
+    for (std::uint32_t multiplier = first_multiplier; multiplier != first_multiplier + 2 * tries;
+         multiplier += 2) {
+        const name_index<name_count> index{multiplier};
+        std::array<bool, name_index<name_count>::size> taken{};
+        bool clash = false;
+        for (const char* name : names) {
+            clash = clash || taken[index(name)];
+            taken[index(name)] = true;
+        }
+        if (!clash) {
+            return index;
+        }
+    }
+    throw "no multiplier parts the names: do two of them begin with the same four bytes?";
+}
+
+template <std::size_t name_count>
+struct name_table {
+    name_index<name_count> index;
+    std::array<text_entry<name_entry_size>, name_index<name_count>::size> entries;
+
+    // The entry of `name`, which is one of the names of the table.
+    const text_entry<name_entry_size>& operator[](const char* name) const noexcept {
+        return entries[index(name)];
+    }
+};
+
+template <std::size_t name_count>
+constexpr name_table<name_count> make_name_table(const std::array<const char*, name_count>& names,
+                                                 std::string_view before, std::string_view after) {
+    name_table<name_count> table{make_name_index(names), {}};
+    for (const char* name : names) {
+        auto& entry = table.entries[table.index(name)];
+        char* end = entry.data();
+        for (const std::string_view part : {before, std::string_view(name), after}) {
+            if (part.size() > static_cast<std::size_t>(entry.data() + name_entry_size - 1 - end)) {
+                throw "the name, its separators and its length fit the entry";
+            }
+            for (const char c : part) {
+                *end++ = c;
+            }
+        }
+        entry[name_entry_size - 1] = static_cast<char>(end - entry.data());
+    }
+    return table;
+}
+
+constexpr auto short_form_days = make_name_table(day_names, " ", "\n");        // " Siveth\n"
+constexpr auto long_form_days = make_name_table(day_names, " ", ", ");         // " Siveth, "
+constexpr auto long_form_months = make_name_table(month_names, " of ", ", ");  // " of Wolf's Eye, "
 
 }  // namespace
 
 char* write_long_form(char* out, const calendar_date& date) noexcept {
     out = write_field(out, zero_filled_fields, date.hour);
     out = write_field(out, after_colon, date.minute);
-    out = write_literal(out, " ");
-    out = write_name(out, date.day_name);
-    out = write_literal(out, ", ");
+    out = write_entry(out, long_form_days[date.day_name]);
     out = write_field(out, plain_fields, date.day);
-    out = write_literal(out, " of ");
-    out = write_name(out, date.month_name);
-    out = write_literal(out, ", ");
+    out = write_entry(out, long_form_months[date.month_name]);
     out = write_year<0>(out, date.year);
     return write_literal(out, ".\n");
 }
@@ -170,9 +246,7 @@ char* write_short_form(char* out, const calendar_date& date) noexcept {
     out = write_field(out, after_slash, date.day);
     out = write_field(out, after_space, date.hour);
     out = write_field(out, after_colon, date.minute);
-    out = write_literal(out, " ");
-    out = write_name(out, date.day_name);
-    return write_literal(out, "\n");
+    return write_entry(out, short_form_days[date.day_name]);
 }
 
 }  // namespace reckon::cli
