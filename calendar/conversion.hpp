@@ -29,11 +29,9 @@ constexpr auto days_per_week = static_cast<std::int32_t>(day_names.size());
 // Every division of the calendar truncates toward zero, so a negative count gives the fields of
 // its magnitude, negated. The conversion divides the magnitude, unsigned (which is cheaper), by
 // the minutes of a day and of a year, and takes the rest of the fields from the two remainders
-// through the tables below. Each table has a half for counts of 0 and above and a half for
-// negative counts, whose entries hold the negated fields: the sign is dealt with in the choice
-// of half, and for the year count, in one place.
-// The half of the tables that holds a count's fields: 0 for counts of 0 and above, 1 for
-// negative ones.
+// through the tables below. Each table has two halves: half 0 for counts of 0 and above, half 1
+// for negative counts, whose entries hold the negated fields. The sign is dealt with in the
+// choice of half and, for the year count, by signed_as.
 constexpr std::uint32_t halves = 2;
 
 // `field` with the sign of the half: negated in half 1. With no branch, since half of a spread
@@ -91,12 +89,16 @@ constexpr auto date_of_year_table = [] {
     return table;
 }();
 
-// The quotient of `sum` by 7 for every sum of the week below, by a multiplication: 2^19 / 7
-// rounded up is 74899, 5 / 2^19 too large, which stays below 1/7 of a unit for every sum of
-// at most 2^19 / 5. Shorter than the compiler's division, which must serve every 32-bit value.
-constexpr std::uint32_t largest_week_sum = 104857;
+// The quotient of `sum` by 7 by a multiplication, shorter than the compiler's division, which
+// must serve every 32-bit value. week_multiplier / 2^19 is 1/7 and e / (7 * 2^19) more, e being
+// 7 * week_multiplier - 2^19 (5); for a sum of at most 2^19 / e that excess adds less than 1/7
+// to the quotient, which therefore stays exact.
+constexpr int week_shift = 19;
+constexpr std::uint64_t week_multiplier = ((std::uint64_t{1} << week_shift) + 6) / 7;  // 74899
+constexpr std::uint32_t largest_week_sum = static_cast<std::uint32_t>(
+    (std::uint64_t{1} << week_shift) / (7 * week_multiplier - (std::uint64_t{1} << week_shift)));
 constexpr std::uint32_t weeks_in(std::uint32_t sum) noexcept {
-    return static_cast<std::uint32_t>((std::uint64_t{sum} * 74899) >> 19);
+    return static_cast<std::uint32_t>((sum * week_multiplier) >> week_shift);
 }
 static_assert(
     [] {
@@ -123,7 +125,7 @@ constexpr std::int32_t weekday_index(std::int32_t year_count, std::int32_t week_
     // the Euclidean one, with no branch.
     constexpr std::int32_t positive_offset = 7106 * days_per_week;                     // 49742
     const auto positive_sum = static_cast<std::uint32_t>(week_sum + positive_offset);  // [6, 82509]
-    static_assert(49712 + positive_offset <= largest_week_sum);
+    static_assert(49712 + positive_offset <= largest_week_sum, "the largest sum, of 2^31 - 1");
     return static_cast<std::int32_t>(positive_sum - weeks_in(positive_sum) * 7);
 }
 
