@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <reckon/calendar.hpp>
 
 namespace reckon::detail {
@@ -119,12 +120,16 @@ static_assert(
 // rule and every index in [0, 6].
 constexpr std::int32_t weekday_index(std::int32_t year_count, std::int32_t week_part) noexcept {
     const std::int32_t sum = (year_count - 1) * week_sum_per_year + week_part;  // [-49736, 49712]
-    const auto sum_16 = static_cast<std::int16_t>(sum);                         // wraps modulo 2^16
-    const std::int32_t week_sum = sum_16 >= 0 ? sum_16 : sum;                   // [-49736, 32767]
+    // The 16-bit sum is 0 or more for the sums of [0, 32767] and for those below -32768, which
+    // wrap to the sum plus 2^16; every other sum is taken unwrapped. The wrap is added through
+    // a mask, with no branch: the sign of the sum follows the sign of the count, half of a spread
+    // input's.
+    const std::int32_t wraps = (sum - std::numeric_limits<std::int16_t>::min()) >> 31;  // 0 or -1
+    const std::int32_t week_sum = sum + (wraps & 0x10000);  // [-32768, 49712]
     // Adding a multiple of 7 that makes every sum positive turns the truncating remainder into
-    // the Euclidean one, with no branch.
-    constexpr std::int32_t positive_offset = 7106 * days_per_week;                     // 49742
-    const auto positive_sum = static_cast<std::uint32_t>(week_sum + positive_offset);  // [6, 82509]
+    // the Euclidean one.
+    constexpr std::int32_t positive_offset = 4682 * days_per_week;                     // 32774
+    const auto positive_sum = static_cast<std::uint32_t>(week_sum + positive_offset);  // [6, 82486]
     static_assert(49712 + positive_offset <= largest_week_sum, "the largest sum, of 2^31 - 1");
     return static_cast<std::int32_t>(positive_sum - weeks_in(positive_sum) * 7);
 }

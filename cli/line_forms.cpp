@@ -125,21 +125,21 @@ constexpr auto year_digits = [] {
 template <std::size_t width>
 char* write_year(char* out, std::int16_t year) noexcept {
     static_assert(width <= 3, "the padding is written from a fixed text of width - 1 spaces");
-    const bool negative = year < 0;
-    const unsigned magnitude =
-        negative ? 0U - static_cast<unsigned>(year) : static_cast<unsigned>(year);
+    // The magnitude with no branch on the sign: half the years of a spread input are negative.
+    const unsigned negative = year < 0 ? 1U : 0U;
+    const unsigned magnitude = (static_cast<unsigned>(year) ^ (0U - negative)) + negative;
     if (magnitude > static_cast<unsigned>(widest_tabled_year)) [[unlikely]] {
         return write_decimal(out, year, {width, ' '});
     }
     const auto& digits = year_digits[magnitude];
     if constexpr (width > 1) {
         const std::size_t length =
-            static_cast<unsigned char>(digits[year_entry_size - 1]) + (negative ? 1U : 0U);
+            static_cast<unsigned char>(digits[year_entry_size - 1]) + std::size_t{negative};
         std::memcpy(out, "  ", width - 1);
         out += width > length ? width - length : 0;
     }
     *out = '-';
-    out += negative ? 1 : 0;
+    out += negative;
     return write_entry(out, digits);
 }
 
