@@ -133,10 +133,13 @@ char* write_year(char* out, std::int16_t year) noexcept {
     }
     const auto& digits = year_digits[magnitude];
     if constexpr (width > 1) {
+        // Only the years of [-9, 99] are shorter than 3 characters, and few counts give them.
         const std::size_t length =
             static_cast<unsigned char>(digits[year_entry_size - 1]) + std::size_t{negative};
-        std::memcpy(out, "  ", width - 1);
-        out += width > length ? width - length : 0;
+        if (length < width) [[unlikely]] {
+            std::memcpy(out, "  ", width - 1);
+            out += width - length;
+        }
     }
     *out = '-';
     out += negative;
