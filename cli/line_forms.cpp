@@ -196,40 +196,64 @@ constexpr name_index<name_count> make_name_index(const std::array<const char*, n
     throw "no multiplier parts the names: do two of them begin with the same four bytes?";
 }
 
+// The separators around the names of one table in one form.
+struct name_separators {
+    std::string_view before;
+    std::string_view after;
+};
+
+// The size of an entry that holds the longest of `names` between its separators, and the
+// length, in whole 8-byte words: a word or two is moved at once.
 template <std::size_t name_count>
+constexpr std::size_t name_entry_size_for(const std::array<const char*, name_count>& names,
+                                          name_separators separators) noexcept {
+    return (longest_name(names) + separators.before.size() + separators.after.size() + 1 + 7) / 8 *
+           8;
+}
+
+template <std::size_t name_count, std::size_t entry_size>
 struct name_table {
+    static_assert(entry_size <= name_entry_size, "the room of a line holds an entry's excess");
     name_index<name_count> index;
-    std::array<text_entry<name_entry_size>, name_index<name_count>::size> entries;
+    std::array<text_entry<entry_size>, name_index<name_count>::size> entries;
 
     // The entry of `name`, which is one of the names of the table.
-    const text_entry<name_entry_size>& operator[](const char* name) const noexcept {
+    const text_entry<entry_size>& operator[](const char* name) const noexcept {
         return entries[index(name)];
     }
 };
 
-template <std::size_t name_count>
-constexpr name_table<name_count> make_name_table(const std::array<const char*, name_count>& names,
-                                                 std::string_view before, std::string_view after) {
-    name_table<name_count> table{make_name_index(names), {}};
+template <std::size_t entry_size, std::size_t name_count>
+constexpr name_table<name_count, entry_size> make_name_table(
+    const std::array<const char*, name_count>& names, name_separators separators) {
+    name_table<name_count, entry_size> table{make_name_index(names), {}};
     for (const char* name : names) {
         auto& entry = table.entries[table.index(name)];
         char* end = entry.data();
-        for (const std::string_view part : {before, std::string_view(name), after}) {
-            if (part.size() > static_cast<std::size_t>(entry.data() + name_entry_size - 1 - end)) {
+        for (const std::string_view part :
+             {separators.before, std::string_view(name), separators.after}) {
+            if (part.size() > static_cast<std::size_t>(entry.data() + entry_size - 1 - end)) {
                 throw "the name, its separators and its length fit the entry";
             }
             for (const char c : part) {
                 *end++ = c;
             }
         }
-        entry[name_entry_size - 1] = static_cast<char>(end - entry.data());
+        entry[entry_size - 1] = static_cast<char>(end - entry.data());
     }
     return table;
 }
 
-constexpr auto short_form_days = make_name_table(day_names, " ", "\n");        // " Siveth\n"
-constexpr auto long_form_days = make_name_table(day_names, " ", ", ");         // " Siveth, "
-constexpr auto long_form_months = make_name_table(month_names, " of ", ", ");  // " of Wolf's Eye, "
+constexpr name_separators short_form_day{" ", "\n"};      // " Siveth\n"
+constexpr name_separators long_form_day{" ", ", "};       // " Siveth, "
+constexpr name_separators long_form_month{" of ", ", "};  // " of Wolf's Eye, "
+constexpr auto short_form_days =
+    make_name_table<name_entry_size_for(day_names, short_form_day)>(day_names, short_form_day);
+constexpr auto long_form_days =
+    make_name_table<name_entry_size_for(day_names, long_form_day)>(day_names, long_form_day);
+constexpr auto long_form_months =
+    make_name_table<name_entry_size_for(month_names, long_form_month)>(month_names,
+                                                                       long_form_month);
 
 }  // namespace
 
