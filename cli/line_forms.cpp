@@ -141,7 +141,7 @@ char* write_year(char* out, std::int16_t year) noexcept {
             out += width - length;
         }
     }
-    *out = '-';
+    *out = '-';  // kept only where the year is negative: the digits go over it otherwise
     out += negative;
     return write_entry(out, digits);
 }
@@ -157,9 +157,11 @@ constexpr std::uint32_t first_word(const char* name) noexcept {
     const auto byte = [name](std::size_t i) {
         return std::uint32_t{static_cast<unsigned char>(name[i])};
     };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;  // one load, in either order
+    // One load, and the same word whatever the machine's byte order.
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
+// Which entry of a table of `size` entries a name of a table of name_count names falls on.
 template <std::size_t name_count>
 struct name_index {
     static constexpr std::size_t size = std::bit_ceil(2 * name_count);
