@@ -180,19 +180,30 @@ constexpr name_index<name_count> make_name_index(const std::array<const char*, n
             throw "every name has three letters at least";
         }
     }
+    const auto parts_the_names = [&names](name_index<name_count> index) {
+        std::array<bool, name_index<name_count>::size> taken{};
+        for (const char* name : names) {
+            if (taken[index(name)]) {
+                return false;
+            }
+            taken[index(name)] = true;
+        }
+        return true;
+    };
+    // A power of two first: it takes a few bits of the word as they are, with no multiplication
+    // left to do (the seven weekdays differ in the low four bits of their first letters).
+    for (int power = 0; power < 32; ++power) {
+        const name_index<name_count> index{std::uint32_t{1} << power};
+        if (parts_the_names(index)) {
+            return index;
+        }
+    }
     constexpr std::uint32_t first_multiplier = 0x9E3779B9;  // odd, near 2^32 / phi
     constexpr std::uint32_t tries = 1 << 16;
     for (std::uint32_t multiplier = first_multiplier; multiplier != first_multiplier + 2 * tries;
          multiplier += 2) {
-        const name_index<name_count> index{multiplier};
-        std::array<bool, name_index<name_count>::size> taken{};
-        bool clash = false;
-        for (const char* name : names) {
-            clash = clash || taken[index(name)];
-            taken[index(name)] = true;
-        }
-        if (!clash) {
-            return index;
+        if (parts_the_names(name_index<name_count>{multiplier})) {
+            return name_index<name_count>{multiplier};
         }
     }
     throw "no multiplier parts the names: do two of them begin with the same four bytes?";
