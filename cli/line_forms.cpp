@@ -1,27 +1,78 @@
 #include "line_forms.hpp"
 
-#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-
-#include "byte_order.hpp"
+#include <limits>
+#include <string_view>
 
 namespace reckon::cli {
 namespace {
 
-// Each writer below puts its text at `out` and returns the end of it. Most write a fixed
-// number of bytes and then step on by the length of the text, with no branch on the length:
-// lines of counts of both signs and of years of three and four digits mix freely in a log.
+// How printf writes a number with "%d", "%3d" or "%02d": at least `width` characters, filled on
+// the left with spaces, or with zeros between the sign and the digits.
+struct decimal_form {
+    std::size_t width;
+    char fill;  // ' ' or '0'
+};
+constexpr decimal_form plain_form{0, ' '};        // "%d"
+constexpr decimal_form zero_filled_form{2, '0'};  // "%02d"
 
-// "00" "01" ... "99": the year's digits are taken two at a time, halving the divisions.
-constexpr std::array<char, 200> two_digit_table = [] {
-    std::array<char, 200> table{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        table[2 * i] = static_cast<char>('0' + i / 10);
-        table[2 * i + 1] = static_cast<char>('0' + i % 10);
+// Writes `value` in `form` at `out` and returns the end of it. The tables below are made with
+// it, and the values that no table holds are written with it.
+constexpr char* write_decimal(char* out, int value, decimal_form form) noexcept {
+    unsigned magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    std::size_t digit_count = 1;
+    for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) {
+        ++digit_count;
     }
-    return table;
-}();
+    const std::size_t length = digit_count + (value < 0 ? 1U : 0U);
+    std::size_t padding = form.width > length ? form.width - length : 0;
+    for (; form.fill == ' ' && padding > 0; --padding) {
+        *out++ = ' ';
+    }
+    if (value < 0) {
+        *out++ = '-';
+    }
+    for (; padding > 0; --padding) {
+        *out++ = '0';
+    }
+    char* const end = out + digit_count;
+    for (char* digit = end; digit != out; magnitude /= 10) {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+    }
+    return end;
+}
+
+// A text and, in its last byte, its length. An entry is copied whole, in one move of a fixed
+// size, and the writer steps on by the length: no branch on it, as lines of counts of both signs
+// and of years of three and four digits mix freely in a log.
+template <std::size_t size>
+using text_entry = std::array<char, size>;
+
+template <std::size_t size>
+constexpr text_entry<size> make_entry(std::string_view separator, int value, decimal_form form) {
+    text_entry<size> entry{};
+    char* end = entry.data();
+    for (const char c : separator) {
+        *end++ = c;
+    }
+    end = write_decimal(end, value, form);
+    const auto length = static_cast<std::size_t>(end - entry.data());
+    if (length >= size) {
+        throw "the text, and its length after it, fit the entry";
+    }
+    entry[size - 1] = static_cast<char>(length);
+    return entry;
+}
+
+template <std::size_t size>
+char* write_entry(char* out, const text_entry<size>& entry) noexcept {
+    std::memcpy(out, entry.data(), size);
+    return out + static_cast<unsigned char>(entry[size - 1]);
+}
 
 template <std::size_t size>
 char* write_literal(char* out, const char (&text)[size]) noexcept {
@@ -29,162 +80,213 @@ char* write_literal(char* out, const char (&text)[size]) noexcept {
     return out + size - 1;
 }
 
-// Any value, as printf writes it with "%0<width>d" (fill '0') or "%<width>d" (fill ' '): at
-// least `width` characters, zeros between the sign and the digits, spaces before the sign.
-// This is the path of the values that no count gives; the writers below take it only for
-// those.
-template <std::size_t width, char fill>
-[[gnu::noinline]] char* write_any_decimal(char* out, std::int16_t value) noexcept {
-    unsigned magnitude =
-        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);  // [0, 32768]
-    const std::size_t digit_count = magnitude < 10      ? 1
-                                    : magnitude < 100   ? 2
-                                    : magnitude < 1000  ? 3
-                                    : magnitude < 10000 ? 4
-                                                        : 5;
-    const std::size_t length = digit_count + (value < 0 ? 1U : 0U);
-    const std::size_t padding = width > length ? width - length : 0;
-    for (std::size_t i = 0; fill == ' ' && i < padding; ++i) {
-        *out++ = ' ';
-    }
-    if (value < 0) {
-        *out++ = '-';
-    }
-    for (std::size_t i = 0; fill == '0' && i < padding; ++i) {
-        *out++ = '0';
-    }
-    char* const end = out + digit_count;
-    char* first = end;
-    for (; magnitude >= 10; magnitude /= 10) {
-        *--first = static_cast<char>('0' + magnitude % 10);
-    }
-    first[-1] = static_cast<char>('0' + magnitude);
-    return end;
-}
-
-// Every field that a count gives lies in [-99, 99], but for the year: a field is written by
-// one table look-up whatever its sign, since half the counts of a spread input are negative
-// and a branch on the sign would be mispredicted as often. Each entry holds the field's text
-// as "%02d" or "%d" writes it (at most "-99") and in its last byte the text's length; the
-// whole entry is copied, as a name slot is.
-constexpr int smallest_field = -99;
-constexpr int largest_field = 99;
-constexpr std::size_t field_entry_size = 4;  // "-99" and its length
+// Each 8-bit field with the separator that comes before it in its line, such as "/%02d", for
+// every value that the field can hold: indexed by the field's byte, so that there is no range to
+// check. Half the counts of a spread input are negative, and their fields too.
+constexpr std::size_t field_entry_size = 8;  // "/-128" and its length
 using field_table =
-    std::array<std::array<char, field_entry_size>, largest_field - smallest_field + 1>;
+    std::array<text_entry<field_entry_size>, std::numeric_limits<unsigned char>::max() + 1>;
 
-constexpr field_table make_field_table(std::size_t width) {
+constexpr field_table make_field_table(std::string_view separator, decimal_form form) {
     field_table table{};
-    for (int value = smallest_field; value <= largest_field; ++value) {
-        auto& entry = table[static_cast<std::size_t>(value - smallest_field)];
-        const unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);  // [0, 99]
-        std::size_t length = 0;
-        if (value < 0) {
-            entry[length++] = '-';
-        }
-        if (magnitude >= 10 || (width == 2 && value >= 0)) {  // "-7" is two characters already
-            entry[length++] = static_cast<char>('0' + magnitude / 10);
-        }
-        entry[length++] = static_cast<char>('0' + magnitude % 10);
-        entry[field_entry_size - 1] = static_cast<char>(length);
+    for (int value = std::numeric_limits<std::int8_t>::min();
+         value <= std::numeric_limits<std::int8_t>::max(); ++value) {
+        table[static_cast<unsigned char>(value)] =
+            make_entry<field_entry_size>(separator, value, form);
     }
     return table;
 }
-constexpr field_table zero_filled_fields = make_field_table(2);  // "%02d"
-constexpr field_table plain_fields = make_field_table(0);        // "%d"
 
 char* write_field(char* out, const field_table& table, std::int8_t value) noexcept {
-    const auto& entry = table[static_cast<std::size_t>(value - smallest_field)];
-    std::memcpy(out, entry.data(), field_entry_size);
-    return out + static_cast<unsigned char>(entry[field_entry_size - 1]);
+    return write_entry(out, table[static_cast<unsigned char>(value)]);
 }
 
-// "%02d": month, day, hour and minute.
-char* write_two_digit_field(char* out, std::int8_t value) noexcept {
-    if (value < smallest_field || value > largest_field) [[unlikely]] {
-        return write_any_decimal<2, '0'>(out, value);
+constexpr field_table zero_filled_fields = make_field_table("", zero_filled_form);  // "%02d"
+constexpr field_table plain_fields = make_field_table("", plain_form);              // "%d"
+constexpr field_table after_colon = make_field_table(":", zero_filled_form);        // ":%02d"
+constexpr field_table after_slash = make_field_table("/", zero_filled_form);        // "/%02d"
+constexpr field_table after_space = make_field_table(" ", zero_filled_form);        // " %02d"
+
+// The digits of every year of at most four digits, which every count gives ([-3738, 4546]); the
+// sign and the padding are put before them. Any other year (only a record made by hand holds
+// one) is written digit by digit.
+constexpr int widest_tabled_year = 9999;
+constexpr std::size_t year_entry_size = 8;  // "9999" and its length
+constexpr auto year_digits = [] {
+    std::array<text_entry<year_entry_size>, widest_tabled_year + 1> table{};
+    for (int year = 0; year <= widest_tabled_year; ++year) {
+        table[static_cast<std::size_t>(year)] = make_entry<year_entry_size>("", year, plain_form);
     }
-    return write_field(out, zero_filled_fields, value);
-}
+    return table;
+}();
 
-// "%d" of the day of the month.
-char* write_day_of_month(char* out, std::int8_t value) noexcept {
-    if (value < smallest_field || value > largest_field) [[unlikely]] {
-        return write_any_decimal<0, ' '>(out, value);
-    }
-    return write_field(out, plain_fields, value);
-}
-
-// The year, [-3738, 4546] for any count, as "%3d" (width 3) or "%d" (width 0) writes it, with no
-// branch on its sign or its number of digits. The text is put together in a 64-bit word whose
-// byte i is the text's byte i: the four digits of the magnitude in the high four bytes, spaces
-// in place of every byte before the first significant digit, the sign in the byte just before
-// it; the word is then shifted so that it starts with the text.
+// The year as "%<width>d" writes it, width at most 3: spaces first, as many as the text falls
+// short of the width, then the sign, then the digits.
 template <std::size_t width>
-char* write_year(char* out, std::int16_t value) noexcept {
-    static_assert(width <= 4, "the sign and padding fit before the four digits");
-    if (value < -9999 || value > 9999) [[unlikely]] {
-        return write_any_decimal<width, ' '>(out, value);
+char* write_year(char* out, std::int16_t year) noexcept {
+    static_assert(width <= 3, "the padding is written from a fixed text of width - 1 spaces");
+    // The magnitude with no branch on the sign: half the years of a spread input are negative.
+    const unsigned negative = year < 0 ? 1U : 0U;
+    const unsigned magnitude = (static_cast<unsigned>(year) ^ (0U - negative)) + negative;
+    if (magnitude > static_cast<unsigned>(widest_tabled_year)) [[unlikely]] {
+        return write_decimal(out, year, {width, ' '});
     }
-    const bool negative = value < 0;
-    const unsigned magnitude =
-        negative ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);  // [0, 9999]
-    const unsigned digit_count = 1U + (magnitude >= 10 ? 1U : 0U) + (magnitude >= 100 ? 1U : 0U) +
-                                 (magnitude >= 1000 ? 1U : 0U);  // [1, 4]
-    const unsigned length =
-        std::max<unsigned>(width, digit_count + (negative ? 1U : 0U));  // [1, 5]
-    const auto pair = [](unsigned two_digits) {  // [0, 99], its first digit in the low byte
-        return std::uint64_t{static_cast<unsigned char>(two_digit_table[2 * two_digits])} |
-               std::uint64_t{static_cast<unsigned char>(two_digit_table[2 * two_digits + 1])} << 8;
-    };
-    const std::uint64_t digits = pair(magnitude / 100) << 32 | pair(magnitude % 100) << 48;
-    const std::uint64_t significant = ~std::uint64_t{0} << (8 * (8 - digit_count));
-    constexpr std::uint64_t spaces = 0x2020202020202020;
-    std::uint64_t text = (digits & significant) | (spaces & ~significant);
-    const unsigned sign_byte = 7 - digit_count;  // [3, 6]
-    text ^= std::uint64_t{negative ? unsigned{' ' ^ '-'} : 0U} << (8 * sign_byte);
-    text >>= 8 * (8 - length);
-    text = little_endian(text);  // byte 0 of the text first in memory
-    std::memcpy(out, &text, sizeof text);
-    return out + length;
+    const auto& digits = year_digits[magnitude];
+    if constexpr (width > 1) {
+        // Only the years of [-9, 99] are shorter than 3 characters, and few counts give them.
+        const std::size_t length =
+            static_cast<unsigned char>(digits[year_entry_size - 1]) + std::size_t{negative};
+        if (length < width) [[unlikely]] {
+            std::memcpy(out, "  ", width - 1);
+            out += width - length;
+        }
+    }
+    *out = '-';  // kept only where the year is negative: the digits go over it otherwise
+    out += negative;
+    return write_entry(out, digits);
 }
 
-// A name: its whole slot is copied, and the length taken from the slot's last byte.
-char* write_name(char* out, const char* name) noexcept {
-    std::memcpy(out, name, name_slot_size);
-    return out + static_cast<unsigned char>(name[name_slot_size - 1]);
+// The calendar's names with the separators around them in each form, such as " Siveth\n". A
+// name's entry is found from its text, not from where the record's pointer points: a user of the
+// shared library may hold another copy of the name tables (a Windows DLL has its own), and the
+// texts are the same in all of them. The first four bytes of a name (each has three letters at
+// least, and its zero byte) are a word of its own in its table; multiplied by a constant and
+// shifted, those words fall on different entries of a table of twice as many entries or more.
+// The constant is found as the program is built.
+constexpr std::uint32_t first_word(const char* name) noexcept {
+    const auto byte = [name](std::size_t i) {
+        return std::uint32_t{static_cast<unsigned char>(name[i])};
+    };
+    // One load, and the same word whatever the machine's byte order.
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
+
+// Which entry of a table of `size` entries a name of a table of name_count names falls on.
+template <std::size_t name_count>
+struct name_index {
+    static constexpr std::size_t size = std::bit_ceil(2 * name_count);
+    static constexpr int shift = 32 - std::countr_zero(size);
+    std::uint32_t multiplier;
+
+    constexpr std::size_t operator()(const char* name) const noexcept {
+        return (first_word(name) * multiplier) >> shift;
+    }
+};
+
+template <std::size_t name_count>
+constexpr name_index<name_count> make_name_index(const std::array<const char*, name_count>& names) {
+    for (const char* name : names) {
+        if (std::string_view(name).size() < 3) {
+            throw "every name has three letters at least";
+        }
+    }
+    const auto parts_the_names = [&names](name_index<name_count> index) {
+        std::array<bool, name_index<name_count>::size> taken{};
+        for (const char* name : names) {
+            if (taken[index(name)]) {
+                return false;
+            }
+            taken[index(name)] = true;
+        }
+        return true;
+    };
+    // A power of two first: it takes a few bits of the word as they are, with no multiplication
+    // left to do (the seven weekdays differ in the low four bits of their first letters).
+    for (int power = 0; power < 32; ++power) {
+        const name_index<name_count> index{std::uint32_t{1} << power};
+        if (parts_the_names(index)) {
+            return index;
+        }
+    }
+    constexpr std::uint32_t first_multiplier = 0x9E3779B9;  // odd, near 2^32 / phi
+    constexpr std::uint32_t tries = 1 << 16;
+    for (std::uint32_t multiplier = first_multiplier; multiplier != first_multiplier + 2 * tries;
+         multiplier += 2) {
+        if (parts_the_names(name_index<name_count>{multiplier})) {
+            return name_index<name_count>{multiplier};
+        }
+    }
+    throw "no multiplier parts the names: do two of them begin with the same four bytes?";
+}
+
+// The separators around the names of one table in one form.
+struct name_separators {
+    std::string_view before;
+    std::string_view after;
+};
+
+// The size of an entry that holds the longest of `names` between its separators, and the
+// length, in whole 8-byte words: a word or two is moved at once.
+template <std::size_t name_count>
+constexpr std::size_t name_entry_size_for(const std::array<const char*, name_count>& names,
+                                          name_separators separators) noexcept {
+    return (longest_name(names) + separators.before.size() + separators.after.size() + 1 + 7) / 8 *
+           8;
+}
+
+template <std::size_t name_count, std::size_t entry_size>
+struct name_table {
+    static_assert(entry_size <= name_entry_size, "the room of a line holds an entry's excess");
+    name_index<name_count> index;
+    std::array<text_entry<entry_size>, name_index<name_count>::size> entries;
+
+    // The entry of `name`, which is one of the names of the table.
+    const text_entry<entry_size>& operator[](const char* name) const noexcept {
+        return entries[index(name)];
+    }
+};
+
+template <std::size_t entry_size, std::size_t name_count>
+constexpr name_table<name_count, entry_size> make_name_table(
+    const std::array<const char*, name_count>& names, name_separators separators) {
+    name_table<name_count, entry_size> table{make_name_index(names), {}};
+    for (const char* name : names) {
+        auto& entry = table.entries[table.index(name)];
+        char* end = entry.data();
+        for (const std::string_view part :
+             {separators.before, std::string_view(name), separators.after}) {
+            if (part.size() > static_cast<std::size_t>(entry.data() + entry_size - 1 - end)) {
+                throw "the name, its separators and its length fit the entry";
+            }
+            for (const char c : part) {
+                *end++ = c;
+            }
+        }
+        entry[entry_size - 1] = static_cast<char>(end - entry.data());
+    }
+    return table;
+}
+
+constexpr name_separators short_form_day{" ", "\n"};      // " Siveth\n"
+constexpr name_separators long_form_day{" ", ", "};       // " Siveth, "
+constexpr name_separators long_form_month{" of ", ", "};  // " of Wolf's Eye, "
+constexpr auto short_form_days =
+    make_name_table<name_entry_size_for(day_names, short_form_day)>(day_names, short_form_day);
+constexpr auto long_form_days =
+    make_name_table<name_entry_size_for(day_names, long_form_day)>(day_names, long_form_day);
+constexpr auto long_form_months =
+    make_name_table<name_entry_size_for(month_names, long_form_month)>(month_names,
+                                                                       long_form_month);
 
 }  // namespace
 
 char* write_long_form(char* out, const calendar_date& date) noexcept {
-    out = write_two_digit_field(out, date.hour);
-    out = write_literal(out, ":");
-    out = write_two_digit_field(out, date.minute);
-    out = write_literal(out, " ");
-    out = write_name(out, date.day_name);
-    out = write_literal(out, ", ");
-    out = write_day_of_month(out, date.day);
-    out = write_literal(out, " of ");
-    out = write_name(out, date.month_name);
-    out = write_literal(out, ", ");
+    out = write_field(out, zero_filled_fields, date.hour);
+    out = write_field(out, after_colon, date.minute);
+    out = write_entry(out, long_form_days[date.day_name]);
+    out = write_field(out, plain_fields, date.day);
+    out = write_entry(out, long_form_months[date.month_name]);
     out = write_year<0>(out, date.year);
     return write_literal(out, ".\n");
 }
 
 char* write_short_form(char* out, const calendar_date& date) noexcept {
     out = write_year<3>(out, date.year);
-    out = write_literal(out, "/");
-    out = write_two_digit_field(out, date.month);
-    out = write_literal(out, "/");
-    out = write_two_digit_field(out, date.day);
-    out = write_literal(out, " ");
-    out = write_two_digit_field(out, date.hour);
-    out = write_literal(out, ":");
-    out = write_two_digit_field(out, date.minute);
-    out = write_literal(out, " ");
-    out = write_name(out, date.day_name);
-    return write_literal(out, "\n");
+    out = write_field(out, after_slash, date.month);
+    out = write_field(out, after_slash, date.day);
+    out = write_field(out, after_space, date.hour);
+    out = write_field(out, after_colon, date.minute);
+    return write_entry(out, short_form_days[date.day_name]);
 }
 
 }  // namespace reckon::cli

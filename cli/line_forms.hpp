@@ -41,11 +41,16 @@ inline constexpr std::size_t short_form_size =
     + widest_decimal<std::int8_t> + 1 + widest_decimal<std::int8_t> + 1  // "13:07 "
     + longest_name(day_names) + 1;                                       // "Siveth\n"
 
-// The room that a writer needs at `out`: the longest line, and as much again as a whole name
-// slot, because names and digits are copied in whole blocks whose excess is written over by
-// what follows or left past the line's end.
-inline constexpr std::size_t long_form_room = long_form_size + name_slot_size;
-inline constexpr std::size_t short_form_room = short_form_size + name_slot_size;
+// The writers copy texts in whole entries: a name with the separators around it in its line
+// (at most " of " before it and ", " after it) and its length, in a whole number of 8-byte
+// words, is the largest.
+inline constexpr std::size_t name_entry_size =
+    (longest_name(month_names) + std::string_view(" of , ").size() + 1 + 7) / 8 * 8;
+
+// The room that a writer needs at `out`: the longest line, and as much again as the largest
+// entry, whose excess past the line's end is left there.
+inline constexpr std::size_t long_form_room = long_form_size + name_entry_size;
+inline constexpr std::size_t short_form_room = short_form_size + name_entry_size;
 
 // Each writes one line of its form for `date`, whose names come from the calendar's tables, at
 // `out`, which has the form's room, and returns the end of the line.

@@ -68,6 +68,20 @@ TEST(LineForms, MatchPrintfForAnyFieldValues) {
     EXPECT_EQ(short_form(widest).size(), reckon::cli::short_form_size);
 }
 
+// The years about each end of the written years' table, and of the widths of "%3d" and "%d":
+// the table holds every year of four digits or fewer, and any other is written digit by digit.
+TEST(LineForms, MatchPrintfForYearsAboutEachEdge) {
+    const int years[] = {INT16_MIN, -10000, -9999, -1000, -999, -100,  -99,
+                         -10,       -9,     -1,    0,     1,    9,     10,
+                         99,        100,    999,   1000,  9999, 10000, INT16_MAX};
+    for (const int year : years) {
+        calendar_date date = converted(583987);
+        date.year = static_cast<std::int16_t>(year);
+        EXPECT_EQ(long_form(date), reckon::plain::long_form(date)) << "year " << year;
+        EXPECT_EQ(short_form(date), reckon::plain::short_form(date)) << "year " << year;
+    }
+}
+
 TEST(LineForms, MatchPrintfForConvertedCounts) {
     for (std::int64_t minutes = INT32_MIN; minutes <= INT32_MAX; minutes += 65537) {
         const calendar_date date = converted(static_cast<std::int32_t>(minutes));

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 // RECKON_CALENDAR_API marks what a shared build of the library exports: the conversion, and
@@ -41,47 +40,13 @@ struct calendar_date {
     std::int8_t minute;      // [0, 59]
 };
 
-// Each name is kept in a slot of name_slot_size bytes: its text, zero bytes, and in the slot's
-// last byte the text's length. The tables point at the slots, so that a reader may copy a whole
-// slot at once without reading past its end, and learn the length without a search.
-inline constexpr std::size_t name_slot_size = 16;
-using name_slot = std::array<char, name_slot_size>;
-
-template <std::size_t size>
-constexpr name_slot make_name_slot(const char (&text)[size]) noexcept {
-    static_assert(size < name_slot_size, "the text, its zero byte and its length");
-    name_slot slot{};
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        slot[i] = text[i];
-    }
-    slot[name_slot_size - 1] = static_cast<char>(size - 1);
-    return slot;
-}
-
-RECKON_CALENDAR_TABLE inline constexpr name_slot month_name_slots[12] = {
-    make_name_slot("Amber Candle"), make_name_slot("Wolf's Eye"),  make_name_slot("Thawbright"),
-    make_name_slot("Heron's Bed"),  make_name_slot("Green Ember"), make_name_slot("Highsong"),
-    make_name_slot("Gold Harvest"), make_name_slot("Applemoon"),   make_name_slot("Kindlewood"),
-    make_name_slot("Sleetmark"),    make_name_slot("Owl's Hush"),  make_name_slot("Silver Crown"),
-};
-
-RECKON_CALENDAR_TABLE inline constexpr name_slot day_name_slots[7] = {
-    make_name_slot("Brameth"), make_name_slot("Kaleth"), make_name_slot("Voreth"),
-    make_name_slot("Siveth"),  make_name_slot("Noleth"), make_name_slot("Quoneth"),
-    make_name_slot("Pileth"),
-};
-
 RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 12> month_names = {
-    month_name_slots[0].data(), month_name_slots[1].data(),  month_name_slots[2].data(),
-    month_name_slots[3].data(), month_name_slots[4].data(),  month_name_slots[5].data(),
-    month_name_slots[6].data(), month_name_slots[7].data(),  month_name_slots[8].data(),
-    month_name_slots[9].data(), month_name_slots[10].data(), month_name_slots[11].data(),
+    "Amber Candle", "Wolf's Eye", "Thawbright", "Heron's Bed", "Green Ember", "Highsong",
+    "Gold Harvest", "Applemoon",  "Kindlewood", "Sleetmark",   "Owl's Hush",  "Silver Crown",
 };
 
 RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 7> day_names = {
-    day_name_slots[0].data(), day_name_slots[1].data(), day_name_slots[2].data(),
-    day_name_slots[3].data(), day_name_slots[4].data(), day_name_slots[5].data(),
-    day_name_slots[6].data(),
+    "Brameth", "Kaleth", "Voreth", "Siveth", "Noleth", "Quoneth", "Pileth",
 };
 
 // The year of minute count 0.
