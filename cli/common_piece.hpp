@@ -103,16 +103,16 @@ inline const char* digits_span(const char* end) noexcept { return end; }
 inline common_piece read_common_piece(const char* piece) noexcept {
     const char* const text = piece + count_offset;
     const std::uint32_t line_feeds = bytes_equal_to(text, '\n');
-    if ((bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset)) != 0 || line_feeds == 0) {
-        return {0, 0};
-    }
-    const auto end = static_cast<std::size_t>(std::countr_zero(line_feeds));  // [0, 15]
     const bool negative = text[0] == '-';
-    const std::size_t count = end - (negative ? 1 : 0);  // wraps for "-\n", and is refused
-    const std::uint32_t digits = decimal_digits(text);
-    const std::uint32_t wanted = first_bytes_of_span(end) & ~std::uint32_t{negative ? 1U : 0U};
-    if (count - 1 >= common_digit_limit || (digits & wanted) != wanted ||
-        (count > 1 && text[negative ? 1 : 0] == '0')) {
+    // The bytes before the text's first line feed that are neither digits nor a leading '-'.
+    // Without a line feed among the 16 bytes, line_feeds - 1 takes in all of them, and
+    // bits 16 and up, which are never digits.
+    const std::uint32_t others =
+        ~(decimal_digits(text) | line_feeds | std::uint32_t{negative}) & (line_feeds - 1);
+    const auto end = static_cast<std::size_t>(std::countr_zero(line_feeds));
+    const std::size_t count = end - std::size_t{negative};  // wraps for "-\n", and is refused
+    if ((others | (bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset))) != 0 ||
+        count - 1 >= common_digit_limit || (count > 1 && text[negative ? 1 : 0] == '0')) {
         return {0, 0};
     }
     const std::uint64_t magnitude = detail::digits_value(detail::digits_span(text + end), count);

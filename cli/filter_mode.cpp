@@ -111,11 +111,13 @@ private:
     char line_[line_copy_size] = {};
 };
 
+// Pieces are converted in groups, for each of which the output makes room once.
+constexpr std::size_t group_size = 64;
+
 // A log repeats each count text for many pieces in a row, a list of spread counts nearly
-// never, and there the comparison with the last piece is work for nothing. So the first
-// probe_pieces pieces of each block are compared, and the rest only if at least probe_repeats
-// of those were repeats.
-constexpr std::size_t probe_pieces = 64;
+// never, and there the comparison with the last piece is work for nothing. So the pieces of
+// the first group of each block are compared, and the rest only if at least probe_repeats of
+// those were repeats.
 constexpr std::size_t probe_repeats = 8;
 
 // The bytes from a piece's start that piece_size reads: whole spans up to piece_limit.
@@ -146,39 +148,44 @@ constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach,
 [[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
                                                   output_buffer& output) noexcept {
     last_piece previous;
-    std::size_t pieces = 0;
     std::size_t repeats = 0;
     bool comparing = true;
-    for (; first != last; ++pieces) {
-        char* const line = output.reserve(short_form_room);
-        if (line == nullptr) {
+    for (std::size_t group = 0;; ++group) {
+        char* out = output.reserve(group_size * short_form_room);
+        if (out == nullptr) {
             return nullptr;
         }
-        if (pieces == probe_pieces) {
+        std::size_t left = group_size;
+        for (; left != 0 && first != last; --left) {
+            if (comparing && previous.repeats_at(first, last)) {  // same text, same line
+                out = previous.write_line(out);
+                first += previous.size();
+                ++repeats;
+                continue;
+            }
+            common_piece piece = read_common_piece(first);
+            if (piece.size == 0) {
+                piece.size = piece_size(first, last);
+                if (piece.size == 0) {
+                    break;  // unfinished
+                }
+                piece.minutes = read_count(count_text_of(first, piece.size));
+            }
+            char* const line_end = write_line_of_count(out, piece.minutes);
+            if (comparing) {
+                previous.remember(first, piece.size, out, line_end);
+            }
+            out = line_end;
+            first += piece.size;
+        }
+        output.commit(out);
+        if (left != 0) {
+            return first;
+        }
+        if (group == 0) {
             comparing = repeats >= probe_repeats;
         }
-        if (comparing && previous.repeats_at(first, last)) {  // same text as the last piece
-            output.commit(previous.write_line(line));
-            first += previous.size();
-            ++repeats;
-            continue;
-        }
-        common_piece piece = read_common_piece(first);
-        if (piece.size == 0) {
-            piece.size = piece_size(first, last);
-            if (piece.size == 0) {
-                break;
-            }
-            piece.minutes = read_count(count_text_of(first, piece.size));
-        }
-        char* const line_end = write_line_of_count(line, piece.minutes);
-        if (comparing) {
-            previous.remember(first, piece.size, line, line_end);
-        }
-        output.commit(line_end);
-        first += piece.size;
     }
-    return first;
 }
 
 }  // namespace
