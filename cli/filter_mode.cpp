@@ -57,15 +57,12 @@ public:
             return false;  // too short to be a whole piece of that size, or a short piece
         }
         const char* const text = piece + count_offset;
-        const auto text_size = static_cast<std::size_t>(size_) - count_offset;  // [1, 66]
-        std::size_t i = 0;
-        for (; text_size - i > mask_span; i += mask_span) {
+        for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
             if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
                 return false;
             }
         }
-        const std::uint32_t wanted = first_bytes_of_span(text_size - i);  // the text's last bytes
-        return (bytes_equal(text + i, text_ + i) & wanted) == wanted;
+        return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
     }
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(size_); }
@@ -85,6 +82,9 @@ public:
         }
         text_ = piece + count_offset;
         size_ = static_cast<std::ptrdiff_t>(size);
+        const std::size_t text_size = size - count_offset;  // [1, 66]
+        whole_spans_ = (text_size - 1) / mask_span * mask_span;
+        last_span_ = first_bytes_of_span(text_size - whole_spans_);
         line_size_ = static_cast<std::size_t>(line_end - line);
         copy_line(line_, line);
     }
@@ -107,6 +107,8 @@ private:
 
     const char* text_ = nullptr;
     std::ptrdiff_t size_ = no_piece;
+    std::size_t whole_spans_ = 0;  // the bytes of the text before its last span, of 1 to 16
+    std::uint32_t last_span_ = 0;  // the mask of the text's bytes in that span
     std::size_t line_size_ = 0;
     char line_[line_copy_size] = {};
 };
@@ -156,11 +158,15 @@ constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach,
             return nullptr;
         }
         std::size_t left = group_size;
-        for (; left != 0 && first != last; --left) {
-            if (comparing && previous.repeats_at(first, last)) {  // same text, same line
-                out = previous.write_line(out);
-                first += previous.size();
-                ++repeats;
+        while (left != 0 && first != last) {
+            if (comparing && previous.repeats_at(first, last)) {
+                // A run of pieces with the last piece's text, each of which gets its line
+                // again, in a loop of its own: a log's minute lasts for dozens of pieces.
+                do {
+                    out = previous.write_line(out);
+                    first += previous.size();
+                    ++repeats;
+                } while (--left != 0 && previous.repeats_at(first, last));
                 continue;
             }
             common_piece piece = read_common_piece(first);
@@ -177,6 +183,7 @@ constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach,
             }
             out = line_end;
             first += piece.size;
+            --left;
         }
         output.commit(out);
         if (left != 0) {
