@@ -34,50 +34,70 @@ inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
 
 namespace detail {
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
 
-// The value of the `count` digits that end at byte 13 of the span at `bytes`, count in
-// [1, 10]: bytes 4 to 13 of the span hold the ten digits that a count can have at most, and
-// pairs of lanes are summed with powers of ten in three multiply-adds, each lane holding a
-// value of twice as many digits as in the step before.
-inline std::uint64_t digits_value(const char* bytes, std::size_t count) noexcept {
-    static constexpr std::size_t last_digit = 13;
-    // The lanes of `count` digits that end at last_digit, for count in [0, 10].
-    static constexpr auto digit_lanes = [] {
-        std::array<std::array<unsigned char, mask_span>, common_digit_limit + 1> lanes{};
-        for (std::size_t digits = 0; digits <= common_digit_limit; ++digits) {
-            for (std::size_t i = last_digit + 1 - digits; i <= last_digit; ++i) {
-                lanes[digits][i] = 0xFF;
-            }
+// Division of a value below 10^16 by 10^k, k = 16 - end, rounding down, for `end` in [1, 11]:
+// the high 64 bits of the value's product with `multiplier`, shifted right by `shift`. With
+// N = 64 + shift = 54 + ceil(log2 10^k) and multiplier = ceil(2^N / 10^k), the product is off
+// by less than 2^54 / 2^N <= 1 / 10^k of a unit, too little to reach the next integer (as
+// Granlund and Montgomery show), and the multiplier stays below 2^55.
+__extension__ typedef unsigned __int128 product_bits;  // what x86-64's 64-bit multiply gives
+
+struct division {
+    std::uint64_t multiplier;
+    unsigned shift;
+};
+inline constexpr unsigned sixteen_digit_bits = 54;  // the bits of any value below 10^16
+static_assert((std::uint64_t{1} << sixteen_digit_bits) > 10000000000000000);
+inline constexpr auto tenths = [] {
+    std::array<division, common_digit_limit + 2> table{};
+    for (std::size_t end = 1; end < table.size(); ++end) {
+        product_bits divisor = 1;
+        for (std::size_t k = end; k < mask_span; ++k) {
+            divisor *= 10;
         }
-        return lanes;
-    }();
-    const __m128i lanes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(digit_lanes[count].data()));
-    const __m128i digits = _mm_and_si128(_mm_sub_epi8(load_span(bytes), _mm_set1_epi8('0')), lanes);
-    const __m128i zero = _mm_setzero_si128();
-    // Lanes 2k and 2k + 1 into 10 d(2k) + d(2k+1), a value of the digits of bytes 2k, 2k + 1.
-    const __m128i pairs = _mm_packs_epi32(
-        _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1)),
-        _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 0, 0)));
-    // Pairs of those: bytes 0-3, 4-7, 8-11, and 12-13 alone, the last one weighing 1.
-    const __m128i quads =
-        _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 1, 0));  // [0, 9999] each
-    // Bytes 4-7, and 8-13 as one value of six digits; bytes 0-3 hold no digit.
-    const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
-                                          _mm_setr_epi16(0, 1, 100, 1, 0, 0, 0, 0));
-    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
-    return (both & 0xFFFFFFFF) * 1000000 + (both >> 32);
-}
+        unsigned bits = 0;
+        while ((product_bits{1} << bits) < divisor) {
+            ++bits;
+        }
+        const product_bits power = product_bits{1} << (sixteen_digit_bits + bits);
+        table[end] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor),
+                      sixteen_digit_bits + bits - 64};
+    }
+    return table;
+}();
 
-// Where the span that digits_value takes starts, for digits that end before `end`.
-inline const char* digits_span(const char* end) noexcept { return end - 14; }
+// The value of the digits of a count text at `text`, which end at `end`, in [1, 11], with at
+// most a '-' before them. The text's span of 16 bytes is read whole as 16 digits, each byte
+// that is no digit as a 0, in three multiply-adds of pairs of lanes and one of the two halves;
+// the digits from `end` on, those of the next line, are then cut off by a division by
+// 10^(16 - end). Nothing before that division waits for `end`, so the digits are read while
+// the line feed is still being looked for.
+inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t) noexcept {
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i values = _mm_sub_epi8(load_span(text), _mm_set1_epi8('0'));
+    const __m128i digits = _mm_and_si128(values, _mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
+                                          _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
+    const std::uint64_t sixteen_digits = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+    return static_cast<std::uint64_t>(
+               (static_cast<product_bits>(sixteen_digits) * tenths[end].multiplier) >> 64) >>
+           tenths[end].shift;
+}
 
 #else
 
 // The value of the `count` digits before `end`, count in [1, 10], from the two words of
 // eight bytes that end there: the bytes before the digits are taken as '0'.
-inline std::uint64_t digits_value(const char* end, std::size_t count) noexcept {
+inline std::uint64_t digits_value(const char* text, std::size_t text_end,
+                                  std::size_t count) noexcept {
+    const char* const end = text + text_end;
     constexpr std::uint64_t each_byte = 0x0101010101010101;
     const auto word_value = [](const char* bytes, std::size_t digits) {  // digits in [0, 8]
         std::uint64_t word;
@@ -91,8 +111,6 @@ inline std::uint64_t digits_value(const char* end, std::size_t count) noexcept {
     const std::uint64_t high_value = count > 8 ? word_value(end - 16, count - 8) : 0;
     return high_value * 100000000 + word_value(end - 8, low);
 }
-
-inline const char* digits_span(const char* end) noexcept { return end; }
 
 #endif
 
@@ -115,7 +133,7 @@ inline common_piece read_common_piece(const char* piece) noexcept {
         count - 1 >= common_digit_limit || (count > 1 && text[negative ? 1 : 0] == '0')) {
         return {0, 0};
     }
-    const std::uint64_t magnitude = detail::digits_value(detail::digits_span(text + end), count);
+    const std::uint64_t magnitude = detail::digits_value(text, end, count);
     return {count_offset + end + 1, saturated_count(negative, magnitude)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "count_text.hpp"
@@ -55,7 +56,8 @@ TEST(CommonPiece, ReadsAsTheGeneralReaderOrLeavesThePiece) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.head.size(), reckon::cli::count_offset);
-        const std::string bytes = c.head + c.text + std::string(reckon::cli::common_piece_reach, '7');
+        const std::string bytes =
+            c.head + c.text + std::string(reckon::cli::common_piece_reach, '7');
         const reckon::cli::common_piece piece = reckon::cli::read_common_piece(bytes.data());
         if (!c.taken) {
             EXPECT_EQ(piece.size, 0U) << '"' << c.text << '"';
@@ -63,6 +65,29 @@ TEST(CommonPiece, ReadsAsTheGeneralReaderOrLeavesThePiece) {
         }
         EXPECT_EQ(piece.size, c.head.size() + c.text.size()) << '"' << c.text << '"';
         EXPECT_EQ(piece.minutes, reckon::cli::read_count(c.text)) << '"' << c.text << '"';
+    }
+}
+
+// Counts of every length and sign, each followed by bytes of a next line that may be digits:
+// what follows a piece's line feed never changes its count.
+TEST(CommonPiece, ReadsEveryLengthAsTheGeneralReader) {
+    std::mt19937 random(5);
+    static const char next_line_bytes[] = "0123456789:. -\n";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = random() % 2 == 0 ? "-" : "";
+        const std::size_t digits = 1 + random() % reckon::cli::common_digit_limit;
+        text += static_cast<char>('1' + random() % 9);
+        while (text.size() < digits + (text[0] == '-' ? 1 : 0)) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        text += '\n';
+        std::string bytes = "00:00:00.000 " + text;
+        while (bytes.size() < 2 * reckon::cli::common_piece_reach) {
+            bytes += next_line_bytes[random() % (sizeof next_line_bytes - 1)];
+        }
+        const reckon::cli::common_piece piece = reckon::cli::read_common_piece(bytes.data());
+        ASSERT_EQ(piece.size, reckon::cli::count_offset + text.size()) << text;
+        ASSERT_EQ(piece.minutes, reckon::cli::read_count(text)) << text;
     }
 }
 

@@ -161,8 +161,8 @@ TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
 // A piece whose count text is the same as the last piece's gets the last line again. Lines
 // drawn from a few that share their count texts, or nearly: other first 13 characters, one
 // byte more or less, no line feed, a last byte that differs where no line feed ends the piece,
-// short pieces that read as 0, and long lines whose pieces repeat; cut into reads of every size, so that a piece and the one before it fall into
-// different reads and blocks.
+// short pieces that read as 0, and long lines whose pieces repeat; cut into reads of every
+// size, so that a piece and the one before it fall into different reads and blocks.
 TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
     const std::string long_piece = "ABCDEFGHIJKL 583987" + std::string(60, ' ');  // 79 bytes
     // 79 bytes with no line feed, whose texts differ in their last byte only, and a piece of
