@@ -68,8 +68,16 @@ public:
     std::size_t size() const noexcept { return static_cast<std::size_t>(size_); }
 
     // Writes the last piece's line at `out`, which has short_form_room, and returns its end.
+    // Only the 16-byte blocks that hold the line are copied: a run of repeats spends its time
+    // on these stores. Every line takes more than one block, as its fields alone do
+    // ("404/01/01 00:00 "), and at most three.
     char* write_line(char* out) const noexcept {
-        copy_line(out, line_);
+        static_assert(line_copy_size <= 3 * 16);
+        std::memcpy(out, line_, 16);
+        std::memcpy(out + 16, line_ + 16, 16);
+        if (line_size_ > 2 * 16) {
+            std::memcpy(out + 2 * 16, line_ + 2 * 16, 16);
+        }
         return out + line_size_;
     }
 
