@@ -34,45 +34,62 @@ inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
 
 namespace detail {
 
-#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+#if defined(__SSE2__) && defined(__x86_64__)
 
-// Division of a value below 10^16 by 10^k, k = 16 - end, rounding down, for `end` in [1, 11]:
-// the high 64 bits of the value's product with `multiplier`, shifted right by `shift`. With
-// N = 64 + shift = 54 + ceil(log2 10^k) and multiplier = ceil(2^N / 10^k), the product is off
-// by less than 2^54 / 2^N <= 1 / 10^k of a unit, too little to reach the next integer (as
-// Granlund and Montgomery show), and the multiplier stays below 2^55.
-__extension__ typedef unsigned __int128 product_bits;  // what x86-64's 64-bit multiply gives
-
-struct division {
+// A value below 10^8 times a power of ten, or divided by one and rounded down, as the value's
+// product with `multiplier` shifted right by `shift`. A division by d takes N = 27 +
+// ceil(log2 d) for the shift and ceil(2^N / d) for the multiplier: the product is then off by
+// less than 2^27 / 2^N <= 1 / d of a unit, too little to reach the next integer (as Granlund
+// and Montgomery show), and it stays below 2^56.
+struct scaling {
     std::uint64_t multiplier;
     unsigned shift;
 };
-inline constexpr unsigned sixteen_digit_bits = 54;  // the bits of any value below 10^16
-static_assert((std::uint64_t{1} << sixteen_digit_bits) > 10000000000000000);
-inline constexpr auto tenths = [] {
-    std::array<division, common_digit_limit + 2> table{};
-    for (std::size_t end = 1; end < table.size(); ++end) {
-        product_bits divisor = 1;
-        for (std::size_t k = end; k < mask_span; ++k) {
-            divisor *= 10;
-        }
-        unsigned bits = 0;
-        while ((product_bits{1} << bits) < divisor) {
-            ++bits;
-        }
-        const product_bits power = product_bits{1} << (sixteen_digit_bits + bits);
-        table[end] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor),
-                      sixteen_digit_bits + bits - 64};
+
+inline constexpr unsigned eight_digit_bits = 27;  // the bits of any value below 10^8
+static_assert((std::uint64_t{1} << eight_digit_bits) >= 100000000);
+
+constexpr std::uint64_t power_of_ten(std::size_t exponent) noexcept {
+    std::uint64_t power = 1;
+    for (std::size_t i = 0; i < exponent; ++i) {
+        power *= 10;
     }
-    return table;
+    return power;
+}
+
+constexpr scaling divided_by(std::uint64_t divisor) noexcept {
+    unsigned bits = 0;
+    while ((std::uint64_t{1} << bits) < divisor) {
+        ++bits;
+    }
+    const unsigned shift = eight_digit_bits + bits;
+    return {((std::uint64_t{1} << shift) + divisor - 1) / divisor, shift};
+}
+
+// For each `end` in [1, 11], how the values of the span's two halves of eight digits give the
+// value of its first `end` digits: that of all 16, divided by 10^(16 - end) and rounded down.
+// For an end of 8 or more, the first half is scaled up and the second cut down; before that,
+// the first half alone is cut down.
+struct digit_cut {
+    scaling first_half;
+    scaling second_half;
+};
+inline constexpr auto digit_cuts = [] {
+    std::array<digit_cut, common_digit_limit + 2> cuts{};
+    for (std::size_t end = 1; end < cuts.size(); ++end) {
+        const std::size_t cut = mask_span - end;  // [5, 15]
+        cuts[end] = cut <= 8 ? digit_cut{{power_of_ten(8 - cut), 0}, divided_by(power_of_ten(cut))}
+                             : digit_cut{divided_by(power_of_ten(cut - 8)), {0, 0}};
+    }
+    return cuts;
 }();
 
 // The value of the digits of a count text at `text`, which end at `end`, in [1, 11], with at
 // most a '-' before them. The text's span of 16 bytes is read whole as 16 digits, each byte
-// that is no digit as a 0, in three multiply-adds of pairs of lanes and one of the two halves;
-// the digits from `end` on, those of the next line, are then cut off by a division by
-// 10^(16 - end). Nothing before that division waits for `end`, so the digits are read while
-// the line feed is still being looked for.
+// that is no digit as a 0, in three multiply-adds of pairs of lanes, to the values of its two
+// halves; the digits from `end` on, those of the next line, are then cut off. Nothing before
+// the cut waits for `end`, so the digits are read while the line feed is still being looked
+// for.
 inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t) noexcept {
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i values = _mm_sub_epi8(load_span(text), _mm_set1_epi8('0'));
@@ -85,10 +102,9 @@ inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t
     const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
                                           _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
     const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
-    const std::uint64_t sixteen_digits = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
-    return static_cast<std::uint64_t>(
-               (static_cast<product_bits>(sixteen_digits) * tenths[end].multiplier) >> 64) >>
-           tenths[end].shift;
+    const digit_cut& cut = digit_cuts[end];
+    return ((both & 0xFFFFFFFF) * cut.first_half.multiplier >> cut.first_half.shift) +
+           ((both >> 32) * cut.second_half.multiplier >> cut.second_half.shift);
 }
 
 #else
