@@ -70,9 +70,9 @@ public:
     // Writes the last piece's line at `out`, which has short_form_room, and returns its end.
     // Only the 16-byte blocks that hold the line are copied: a run of repeats spends its time
     // on these stores. Every line takes more than one block, as its fields alone do
-    // ("404/01/01 00:00 "), and at most three.
+    // ("404/01/01 00:00 "), and the longest take three.
     char* write_line(char* out) const noexcept {
-        static_assert(line_copy_size <= 3 * 16);
+        static_assert(line_copy_size == 3 * 16);
         std::memcpy(out, line_, 16);
         std::memcpy(out + 16, line_ + 16, 16);
         if (line_size_ > 2 * 16) {
