@@ -49,23 +49,23 @@ class last_piece {
 public:
     // Whether the piece at `piece`, in [piece, last), is one of the last piece's size with its
     // text byte for byte. The size is assumed and then checked, so that where the next piece
-    // starts does not wait on this piece's bytes. Compared mask_span bytes at a time: the
-    // mask_span - 1 bytes after either text must be readable, as they are in the input block.
+    // starts does not wait on this piece's bytes.
     bool repeats_at(const char* piece, const char* last) const noexcept {
-        if (last - piece < size_ ||
-            (bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset)) != 0) {
-            return false;  // too short to be a whole piece of that size, or a short piece
-        }
-        const char* const text = piece + count_offset;
-        for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
-            if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
-                return false;
-            }
-        }
-        return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
+        return last - piece >= size_ && has_text_at(piece);
     }
 
-    std::size_t size() const noexcept { return static_cast<std::size_t>(size_); }
+    // Writes the last piece's line at `out` for the piece at `first`, which repeats the last
+    // piece, and for each piece after it that does, at most `left` pieces in all; returns the
+    // piece after them.
+    const char* write_run(const char* first, const char* last, char*& out,
+                          std::size_t& left) const noexcept {
+        const char* const last_start = last - size_;  // where the last whole piece can start
+        do {
+            out = write_line(out);
+            first += size_;
+        } while (--left != 0 && first <= last_start && has_text_at(first));
+        return first;
+    }
 
     // Writes the last piece's line at `out`, which has short_form_room, and returns its end.
     // Only the 16-byte blocks that hold the line are copied: a run of repeats spends its time
@@ -98,6 +98,22 @@ public:
     }
 
 private:
+    // Whether the piece at `piece`, which has the last piece's size in the block, has its
+    // text. Compared mask_span bytes at a time: the mask_span - 1 bytes after either text
+    // must be readable, as they are in the input block.
+    bool has_text_at(const char* piece) const noexcept {
+        if ((bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset)) != 0) {
+            return false;  // a short piece
+        }
+        const char* const text = piece + count_offset;
+        for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
+            if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
+                return false;
+            }
+        }
+        return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
+    }
+
     // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string
     // move that takes longer to start than the rest of the piece's work. The room of a line
     // holds the excess.
@@ -170,11 +186,9 @@ constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach,
             if (comparing && previous.repeats_at(first, last)) {
                 // A run of pieces with the last piece's text, each of which gets its line
                 // again, in a loop of its own: a log's minute lasts for dozens of pieces.
-                do {
-                    out = previous.write_line(out);
-                    first += previous.size();
-                    ++repeats;
-                } while (--left != 0 && previous.repeats_at(first, last));
+                const std::size_t left_before = left;
+                first = previous.write_run(first, last, out, left);
+                repeats += left_before - left;
                 continue;
             }
             common_piece piece = read_common_piece(first);
