@@ -166,6 +166,50 @@ std::size_t piece_size(const char* first, const char* last) noexcept {
 // What the readers of a piece may read past the end of the input in the block.
 constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach, mask_span});
 
+// Where a group of pieces ended: at the piece `next`, its lines at `out`, and whether that is
+// where the block's whole pieces end, at `last` or at an unfinished piece.
+struct group_end {
+    const char* next;
+    char* out;
+    bool block_done;
+};
+
+// Converts up to group_size whole pieces from `first` on in [first, last), their lines written
+// at `out`, which has room for group_size lines. In two forms, one for each answer of the
+// probe: the loop of a block whose pieces are not compared with the last one holds neither the
+// comparison nor the keeping of the last piece.
+template <bool compare_with_last>
+group_end convert_group(const char* first, const char* last, char* out, last_piece& previous,
+                        std::size_t& repeats) noexcept {
+    std::size_t left = group_size;
+    while (left != 0 && first != last) {
+        if (compare_with_last && previous.repeats_at(first, last)) {
+            // A run of pieces with the last piece's text, each of which gets its line again,
+            // in a loop of its own: a log's minute lasts for dozens of pieces.
+            const std::size_t left_before = left;
+            first = previous.write_run(first, last, out, left);
+            repeats += left_before - left;
+            continue;
+        }
+        common_piece piece = read_common_piece(first);
+        if (piece.size == 0) {
+            piece.size = piece_size(first, last);
+            if (piece.size == 0) {
+                return {first, out, true};  // unfinished
+            }
+            piece.minutes = read_count(count_text_of(first, piece.size));
+        }
+        char* const line_end = write_line_of_count(out, piece.minutes);
+        if (compare_with_last) {
+            previous.remember(first, piece.size, out, line_end);
+        }
+        out = line_end;
+        first += piece.size;
+        --left;
+    }
+    return {first, out, left != 0};
+}
+
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
 // (`last` if none is), or nullptr if `output` failed. The block_overrun bytes after `last`
@@ -177,40 +221,17 @@ constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach,
     std::size_t repeats = 0;
     bool comparing = true;
     for (std::size_t group = 0;; ++group) {
-        char* out = output.reserve(group_size * short_form_room);
+        char* const out = output.reserve(group_size * short_form_room);
         if (out == nullptr) {
             return nullptr;
         }
-        std::size_t left = group_size;
-        while (left != 0 && first != last) {
-            if (comparing && previous.repeats_at(first, last)) {
-                // A run of pieces with the last piece's text, each of which gets its line
-                // again, in a loop of its own: a log's minute lasts for dozens of pieces.
-                const std::size_t left_before = left;
-                first = previous.write_run(first, last, out, left);
-                repeats += left_before - left;
-                continue;
-            }
-            common_piece piece = read_common_piece(first);
-            if (piece.size == 0) {
-                piece.size = piece_size(first, last);
-                if (piece.size == 0) {
-                    break;  // unfinished
-                }
-                piece.minutes = read_count(count_text_of(first, piece.size));
-            }
-            char* const line_end = write_line_of_count(out, piece.minutes);
-            if (comparing) {
-                previous.remember(first, piece.size, out, line_end);
-            }
-            out = line_end;
-            first += piece.size;
-            --left;
+        const group_end end = comparing ? convert_group<true>(first, last, out, previous, repeats)
+                                        : convert_group<false>(first, last, out, previous, repeats);
+        output.commit(end.out);
+        if (end.block_done) {
+            return end.next;
         }
-        output.commit(out);
-        if (left != 0) {
-            return first;
-        }
+        first = end.next;
         if (group == 0) {
             comparing = repeats >= probe_repeats;
         }
