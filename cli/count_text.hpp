@@ -20,13 +20,16 @@ std::int32_t read_count(std::string_view text) noexcept;
 // The largest magnitude that any count needs (that of INT32_MIN).
 inline constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 
-// The count of a sign and a magnitude of any size, saturated to the signed 32-bit range.
+// The count of a sign and a magnitude of any size, saturated to the signed 32-bit range. A
+// magnitude that needs saturating is rare, and its test is a branch, off the path of the
+// value: a count's chain of dependent steps is what limits the filter.
 constexpr std::int32_t saturated_count(bool negative, std::uint64_t magnitude) noexcept {
-    const std::uint64_t held = std::min(magnitude, magnitude_limit);
-    const auto negated = static_cast<std::int32_t>(-static_cast<std::int64_t>(held));  // [-2^31, 0]
-    const auto positive = static_cast<std::int32_t>(
-        std::min<std::uint64_t>(held, std::numeric_limits<std::int32_t>::max()));
-    return negative ? negated : positive;
+    if (magnitude >= magnitude_limit) [[unlikely]] {
+        return negative ? std::numeric_limits<std::int32_t>::min()
+                        : std::numeric_limits<std::int32_t>::max();
+    }
+    const auto value = static_cast<std::int32_t>(magnitude);  // [0, 2^31 - 1]
+    return negative ? -value : value;
 }
 
 // The value of eight decimal digits, one a byte as values 0 to 9, in a word whose lowest byte
