@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 #include "byte_order.hpp"
 
@@ -41,10 +40,6 @@ constexpr unsigned digit_value(char c) noexcept {
     return digit_values[static_cast<unsigned char>(c)];
 }
 
-// The largest magnitude that any result needs (that of INT32_MIN). Holding the magnitude at
-// this bound saturates it and keeps it from overflowing, however many digits follow.
-constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
-
 // The value of the eight decimal digits at `text`, or -1 if any of the eight bytes is not a
 // decimal digit. One load and a few multiplications stand in for eight steps of the byte loop
 // below: most counts in a log have eight digits or more.
@@ -61,16 +56,12 @@ std::int64_t eight_digits(const char* text) noexcept {
         ((bytes + 6 * each_byte) & high_halves) != '0' * each_byte) {
         return -1;
     }
-    bytes -= '0' * each_byte;
-    // Pairs of bytes into two-digit values, pairs of those into four, and the two halves.
-    bytes = (bytes * 10 + (bytes >> 8)) & 0x00FF00FF00FF00FF;
-    bytes = (bytes * 100 + (bytes >> 16)) & 0x0000FFFF0000FFFF;
-    bytes = (bytes * 10000 + (bytes >> 32)) & 0xFFFFFFFF;
-    return static_cast<std::int64_t>(bytes);
+    return static_cast<std::int64_t>(eight_digit_value(bytes - '0' * each_byte));
 }
 
 // Reads the digits of `base` from `next` up to `end` or the first byte that is not one, and
-// returns their value, held at magnitude_limit. A template, so that each base multiplies by a
+// returns their value, held at magnitude_limit: that saturates it and keeps it from
+// overflowing, however many digits follow. A template, so that each base multiplies by a
 // constant.
 template <unsigned base>
 std::uint64_t read_magnitude(const char* next, const char* end) noexcept {
@@ -128,12 +119,7 @@ std::int32_t read_count(std::string_view text) noexcept {
         // as 0 followed by other text.
         magnitude = read_magnitude<8>(next, end);
     }
-
-    const auto negated =
-        static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));  // [-2^31, 0]
-    const auto positive = static_cast<std::int32_t>(
-        std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
-    return negative ? negated : positive;
+    return saturated_count(negative, magnitude);
 }
 
 }  // namespace reckon::cli

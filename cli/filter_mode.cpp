@@ -1,5 +1,6 @@
 #include "filter_mode.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -7,11 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "byte_order.hpp"
+#include "byte_masks.hpp"
+#include "common_piece.hpp"
 #include "count_text.hpp"
 #include "line_forms.hpp"
 
@@ -32,54 +30,88 @@ std::string_view count_text_of(const char* piece, std::size_t size) noexcept {
     return {piece + count_offset, size - count_offset};
 }
 
-// The last piece converted and its line. A log holds the same minute for many lines in a row,
-// and a piece's line is a function of its count text alone, so a piece with the same text as
-// the last one has the same line, and that line is written again. The text is looked at in
-// place, so the last piece is only known within one block of input, while its bytes stay put.
+// The path of one count, for every piece whatever way its count was read: a record of its own,
+// cleared, its minutes set, converted, and its line written at `line`, which has
+// short_form_room. Returns the line's end.
+char* write_line_of_count(char* line, std::int32_t minutes) noexcept {
+    calendar_date date{};
+    date.minutes = minutes;
+    to_calendar(date);
+    return write_short_form(line, date);
+}
+
+// The last piece with a count text, and its line. A log holds the same minute for many lines
+// in a row, and a piece's line is a function of its count text alone, so a piece with the same
+// text as the last one has the same line, and that line is written again. The text is looked
+// at in place, so the last piece is only known within one block of input, while its bytes stay
+// put.
 class last_piece {
 public:
-    // Whether `text` is the last piece's text, byte for byte. Compared eight bytes at a time,
-    // the bytes past each text's end masked off: the 7 bytes after either text must be
-    // readable, as they are in the input block.
-    bool has_text(std::string_view text) const noexcept {
-        if (text.size() != text_size_) {
-            return false;
-        }
-        std::uint64_t difference = 0;
-        std::size_t i = 0;
-        for (; i + 8 <= text_size_; i += 8) {
-            difference |= word_at(text.data() + i) ^ word_at(text_ + i);
-        }
-        if (i < text_size_) {
-            difference |=
-                (word_at(text.data() + i) ^ word_at(text_ + i)) & first_bytes(text_size_ - i);
-        }
-        return difference == 0;
+    // Whether the piece at `piece`, in [piece, last), is one of the last piece's size with its
+    // text byte for byte. The size is assumed and then checked, so that where the next piece
+    // starts does not wait on this piece's bytes.
+    bool repeats_at(const char* piece, const char* last) const noexcept {
+        return last - piece >= size_ && has_text_at(piece);
+    }
+
+    // Writes the last piece's line at `out` for the piece at `first`, which repeats the last
+    // piece, and for each piece after it that does, at most `left` pieces in all; returns the
+    // piece after them.
+    const char* write_run(const char* first, const char* last, char*& out,
+                          std::size_t& left) const noexcept {
+        const char* const last_start = last - size_;  // where the last whole piece can start
+        do {
+            out = write_line(out);
+            first += size_;
+        } while (--left != 0 && first <= last_start && has_text_at(first));
+        return first;
     }
 
     // Writes the last piece's line at `out`, which has short_form_room, and returns its end.
+    // Only the 16-byte blocks that hold the line are copied: a run of repeats spends its time
+    // on these stores. Every line takes more than one block, as its fields alone do
+    // ("404/01/01 00:00 "), and the longest take three.
     char* write_line(char* out) const noexcept {
-        copy_line(out, line_);
+        static_assert(line_copy_size == 3 * 16);
+        std::memcpy(out, line_, 16);
+        std::memcpy(out + 16, line_ + 16, 16);
+        if (line_size_ > 2 * 16) {
+            std::memcpy(out + 2 * 16, line_ + 2 * 16, 16);
+        }
         return out + line_size_;
     }
 
-    void remember(std::string_view text, const char* line, const char* line_end) noexcept {
-        text_ = text.data();
-        text_size_ = text.size();
+    // Keeps the piece [piece, piece + size) and its line, if it has a count text; a shorter
+    // piece, which reads as 0, leaves the last one in place.
+    void remember(const char* piece, std::size_t size, const char* line,
+                  const char* line_end) noexcept {
+        if (size <= count_offset) {
+            return;
+        }
+        text_ = piece + count_offset;
+        size_ = static_cast<std::ptrdiff_t>(size);
+        const std::size_t text_size = size - count_offset;  // [1, 66]
+        whole_spans_ = (text_size - 1) / mask_span * mask_span;
+        last_span_ = first_bytes_of_span(text_size - whole_spans_);
         line_size_ = static_cast<std::size_t>(line_end - line);
         copy_line(line_, line);
     }
 
 private:
-    static std::uint64_t word_at(const char* bytes) noexcept {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, sizeof word);
-        return word;
-    }
-
-    // The bits of the first `count` bytes in memory of a word read by word_at, count in [1, 7].
-    static std::uint64_t first_bytes(std::size_t count) noexcept {
-        return little_endian(~(~std::uint64_t{0} << (8 * count)));
+    // Whether the piece at `piece`, which has the last piece's size in the block, has its
+    // text. Compared mask_span bytes at a time: the mask_span - 1 bytes after either text
+    // must be readable, as they are in the input block.
+    bool has_text_at(const char* piece) const noexcept {
+        if ((bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset)) != 0) {
+            return false;  // a short piece
+        }
+        const char* const text = piece + count_offset;
+        for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
+            if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
+                return false;
+            }
+        }
+        return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
     }
 
     // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string
@@ -94,126 +126,124 @@ private:
         }
     }
 
-    // Larger than any piece's text, so that no text matches before the first piece.
-    static constexpr std::size_t no_text = piece_limit + 1;
+    // Larger than any block, so that no piece matches before the first one is kept.
+    static constexpr std::ptrdiff_t no_piece = PTRDIFF_MAX;
 
     const char* text_ = nullptr;
-    std::size_t text_size_ = no_text;
+    std::ptrdiff_t size_ = no_piece;
+    std::size_t whole_spans_ = 0;  // the bytes of the text before its last span, of 1 to 16
+    std::uint32_t last_span_ = 0;  // the mask of the text's bytes in that span
     std::size_t line_size_ = 0;
     char line_[line_copy_size] = {};
 };
 
-// Converts the piece [piece, piece + size) and puts its line into `output`. Returns false if
-// `output` could not make room.
-bool convert_piece(const char* piece, std::size_t size, last_piece& last,
-                   output_buffer& output) noexcept {
-    char* const line = output.reserve(short_form_room);
-    if (line == nullptr) {
-        return false;
-    }
-    const std::string_view text = count_text_of(piece, size);
-    if (last.has_text(text)) {  // same text as the last piece, same line
-        output.commit(last.write_line(line));
-        return true;
-    }
-    calendar_date date{};
-    date.minutes = read_count(text);
-    to_calendar(date);
-    char* const line_end = write_short_form(line, date);
-    last.remember(text, line, line_end);
-    output.commit(line_end);
-    return true;
-}
+// Pieces are converted in groups, for each of which the output makes room once.
+constexpr std::size_t group_size = 64;
 
-// Line feeds are found mask_span bytes at a time, as a mask with bit i set where byte i is one.
-// The end of each piece is then a few bit operations after the end of the one before, where a
-// fresh search from each piece's start would make every later piece wait for it.
-constexpr std::size_t mask_span = 64;
+// A log repeats each count text for many pieces in a row, a list of spread counts nearly
+// never, and there the comparison with the last piece is work for nothing. So the pieces of
+// the first group of each block are compared, and the rest only if at least probe_repeats of
+// those were repeats.
+constexpr std::size_t probe_repeats = 8;
 
-std::uint64_t line_feed_mask(const char* bytes) noexcept {
-    std::uint64_t mask = 0;
-#if defined(__SSE2__)
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    for (std::size_t i = 0; i < mask_span; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const auto found = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));  // 16 bits
-        mask |= std::uint64_t{found} << i;
-    }
-#else
-    for (std::size_t i = 0; i < mask_span; ++i) {
-        mask |= std::uint64_t{bytes[i] == '\n'} << i;
-    }
-#endif
-    return mask;
-}
+// The bytes from a piece's start that piece_size reads: whole spans up to piece_limit.
+constexpr std::size_t piece_reach = (piece_limit + mask_span - 1) / mask_span * mask_span;
 
-// The line feeds of [first, last) in order. The mask_span bytes after `last` must be readable
-// and hold no line feed.
-class line_feed_scanner {
-public:
-    line_feed_scanner(const char* first, const char* last) noexcept
-        : span_(first), last_(last), mask_(line_feed_mask(first)) {}
-
-    // The next line feed, or nullptr when there is none left.
-    const char* next() noexcept {
-        while (mask_ == 0) {
-            span_ += mask_span;
-            if (span_ >= last_) {
-                return nullptr;
-            }
-            mask_ = line_feed_mask(span_);
+// The size of the whole piece at `first`: up to and including its line feed, or piece_limit
+// bytes without one; 0 if the piece is unfinished, ending at `last` without either. The
+// piece_reach bytes at `first` must be readable and hold no line feed past `last`.
+std::size_t piece_size(const char* first, const char* last) noexcept {
+    for (std::size_t i = 0; i < piece_limit; i += mask_span) {
+        const std::uint32_t line_feeds = bytes_equal_to(first + i, '\n');
+        if (line_feeds != 0) {
+            const std::size_t size = i + static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
+            return std::min(size, piece_limit);
         }
-        const char* const found = span_ + std::countr_zero(mask_);
-        mask_ &= mask_ - 1;  // clears the lowest bit, the one just found
-        return found;
     }
+    return last - first >= static_cast<std::ptrdiff_t>(piece_limit) ? piece_limit : 0;
+}
 
-private:
-    const char* span_;  // where the bytes of mask_ start
-    const char* last_;
-    std::uint64_t mask_;
+// What the readers of a piece may read past the end of the input in the block.
+constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach, mask_span});
+
+// Where a group of pieces ended: at the piece `next`, its lines at `out`, and whether that is
+// where the block's whole pieces end, at `last` or at an unfinished piece.
+struct group_end {
+    const char* next;
+    char* out;
+    bool block_done;
 };
+
+// Converts up to group_size whole pieces from `first` on in [first, last), their lines written
+// at `out`, which has room for group_size lines. In two forms, one for each answer of the
+// probe: the loop of a block whose pieces are not compared with the last one holds neither the
+// comparison nor the keeping of the last piece.
+template <bool compare_with_last>
+group_end convert_group(const char* first, const char* last, char* out, last_piece& previous,
+                        std::size_t& repeats) noexcept {
+    std::size_t left = group_size;
+    while (left != 0 && first != last) {
+        if (compare_with_last && previous.repeats_at(first, last)) {
+            // A run of pieces with the last piece's text, each of which gets its line again,
+            // in a loop of its own: a log's minute lasts for dozens of pieces.
+            const std::size_t left_before = left;
+            first = previous.write_run(first, last, out, left);
+            repeats += left_before - left;
+            continue;
+        }
+        common_piece piece = read_common_piece(first);
+        if (piece.size == 0) {
+            piece.size = piece_size(first, last);
+            if (piece.size == 0) {
+                return {first, out, true};  // unfinished
+            }
+            piece.minutes = read_count(count_text_of(first, piece.size));
+        }
+        char* const line_end = write_line_of_count(out, piece.minutes);
+        if (compare_with_last) {
+            previous.remember(first, piece.size, out, line_end);
+        }
+        out = line_end;
+        first += piece.size;
+        --left;
+    }
+    return {first, out, left != 0};
+}
 
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
-// (`last` if none is), or nullptr if `output` failed. The mask_span bytes after `last` must be
-// readable and hold no line feed. Flattened: the path of one count, where the filter spends its
-// time, is compiled into this loop whole, so that its values stay in registers.
+// (`last` if none is), or nullptr if `output` failed. The block_overrun bytes after `last`
+// must be readable and hold no line feed. Flattened: the path of one count, where the filter
+// spends its time, is compiled into this loop whole, so that its values stay in registers.
 [[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
                                                   output_buffer& output) noexcept {
-    line_feed_scanner line_feeds(first, last);
     last_piece previous;
-    for (;;) {
-        const char* const line_feed = line_feeds.next();
-        if (line_feed == nullptr) {
-            for (; last - first >= static_cast<std::ptrdiff_t>(piece_limit); first += piece_limit) {
-                if (!convert_piece(first, piece_limit, previous, output)) {
-                    return nullptr;
-                }
-            }
-            return first;
-        }
-        const char* const line_end = line_feed + 1;
-        // A line longer than a piece is taken in pieces of piece_limit bytes.
-        for (; line_end - first > static_cast<std::ptrdiff_t>(piece_limit); first += piece_limit) {
-            if (!convert_piece(first, piece_limit, previous, output)) {
-                return nullptr;
-            }
-        }
-        if (!convert_piece(first, static_cast<std::size_t>(line_end - first), previous, output)) {
+    std::size_t repeats = 0;
+    bool comparing = true;
+    for (std::size_t group = 0;; ++group) {
+        char* const out = output.reserve(group_size * short_form_room);
+        if (out == nullptr) {
             return nullptr;
         }
-        first = line_end;
+        const group_end end = comparing ? convert_group<true>(first, last, out, previous, repeats)
+                                        : convert_group<false>(first, last, out, previous, repeats);
+        output.commit(end.out);
+        if (end.block_done) {
+            return end.next;
+        }
+        first = end.next;
+        if (group == 0) {
+            comparing = repeats >= probe_repeats;
+        }
     }
 }
 
 }  // namespace
 
 outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
-    // The input, and room after it for the scan of its last mask_span bytes. Static, as the
-    // output block is: together they would take more than a small stack limit allows.
-    static char block[input_block_size + mask_span];
+    // The input, and room after it for what the readers of its last piece read. Static, as
+    // the output block is: together they would take more than a small stack limit allows.
+    static char block[input_block_size + block_overrun];
     std::size_t held = 0;  // bytes of an unfinished piece, kept at the start of the block
     for (;;) {
         // The read may wait for input: first let everything so far be seen.
@@ -224,9 +254,12 @@ outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
         if (count <= 0) {
             const int read_error = count < 0 ? errno : 0;
             // What was taken before the end or the failure is a last piece like any other.
-            last_piece none;
-            if (held > 0 && !convert_piece(block, held, none, output)) {
-                return output.write_failure();
+            if (held > 0) {
+                char* const line = output.reserve(short_form_room);
+                if (line == nullptr) {
+                    return output.write_failure();
+                }
+                output.commit(write_line_of_count(line, read_count(count_text_of(block, held))));
             }
             if (!output.flush()) {
                 return output.write_failure();
@@ -237,7 +270,7 @@ outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
             return {};
         }
         char* const end = block + held + count;
-        std::memset(end, 0, mask_span);  // no line feed past the input
+        std::memset(end, 0, block_overrun);  // no line feed past the input
         const char* const unfinished = convert_whole_pieces(block, end, output);
         if (unfinished == nullptr) {
             return output.write_failure();

@@ -160,12 +160,18 @@ TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
 
 // A piece whose count text is the same as the last piece's gets the last line again. Lines
 // drawn from a few that share their count texts, or nearly: other first 13 characters, one
-// byte more or less, no line feed, short pieces that read as 0, and long lines whose pieces
-// repeat; cut into reads of every size, so that a piece and the one before it fall into
-// different reads and blocks.
+// byte more or less, no line feed, a last byte that differs where no line feed ends the piece,
+// short pieces that read as 0, and long lines whose pieces repeat; cut into reads of every
+// size, so that a piece and the one before it fall into different reads and blocks.
 TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
     const std::string long_piece = "ABCDEFGHIJKL 583987" + std::string(60, ' ');  // 79 bytes
+    // 79 bytes with no line feed, whose texts differ in their last byte only, and a piece of
+    // that size that ends in its line feed.
+    const std::string long_count = "ABCDEFGHIJKL" + std::string(60, ' ') + "583987";
     const std::string lines[] = {
+        long_count + "0",
+        long_count + "1",
+        long_count + "\n",
         "ABCDEFGHIJKL 583987\n",
         "xxxxxxxxxxxx 583987\n",
         "ABCDEFGHIJKL 583987",

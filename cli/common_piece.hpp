@@ -1,0 +1,156 @@
+// The common piece, read in a few wide steps: 13 bytes of other text with no line feed, an
+// optional '-', 1 to 10 decimal digits with no leading 0 (a lone 0 is one), and the piece's
+// line feed. Nearly every piece of a log or of a list of counts has that shape. Its count is
+// the one read_count reads from its count text, saturated the same way; a piece of any other
+// shape is left to read_count, the one statement of the count text rule. The tests and the
+// filter's fuzzer hold the two to each other.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "byte_masks.hpp"
+#include "byte_order.hpp"
+#include "count_text.hpp"
+#include "filter_mode.hpp"
+
+namespace reckon::cli {
+
+struct common_piece {
+    std::size_t size;      // the piece's bytes, its line feed included; 0 if it has another shape
+    std::int32_t minutes;  // its count, when it has the shape
+};
+
+// The most decimal digits of a common piece: those of INT32_MIN, whose magnitude a count can
+// have; more are saturated by read_count's slower steps.
+inline constexpr std::size_t common_digit_limit = 10;
+
+// The bytes from a piece's start that read_common_piece reads: two spans of 16, at the piece's
+// start and at its count text.
+inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
+
+namespace detail {
+
+#if defined(__SSE2__) && defined(__x86_64__)
+
+// A value below 10^8 times a power of ten, or divided by one and rounded down, as the value's
+// product with `multiplier` shifted right by `shift`. A division by d takes N = 27 +
+// ceil(log2 d) for the shift and ceil(2^N / d) for the multiplier: the product is then off by
+// less than 2^27 / 2^N <= 1 / d of a unit, too little to reach the next integer (as Granlund
+// and Montgomery show), and it stays below 2^56.
+struct scaling {
+    std::uint64_t multiplier;
+    unsigned shift;
+};
+
+inline constexpr unsigned eight_digit_bits = 27;  // the bits of any value below 10^8
+static_assert((std::uint64_t{1} << eight_digit_bits) >= 100000000);
+
+constexpr std::uint64_t power_of_ten(std::size_t exponent) noexcept {
+    std::uint64_t power = 1;
+    for (std::size_t i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
+
+constexpr scaling divided_by(std::uint64_t divisor) noexcept {
+    unsigned bits = 0;
+    while ((std::uint64_t{1} << bits) < divisor) {
+        ++bits;
+    }
+    const unsigned shift = eight_digit_bits + bits;
+    return {((std::uint64_t{1} << shift) + divisor - 1) / divisor, shift};
+}
+
+// For each `end` in [1, 11], how the values of the span's two halves of eight digits give the
+// value of its first `end` digits: that of all 16, divided by 10^(16 - end) and rounded down.
+// For an end of 8 or more, the first half is scaled up and the second cut down; before that,
+// the first half alone is cut down.
+struct digit_cut {
+    scaling first_half;
+    scaling second_half;
+};
+inline constexpr auto digit_cuts = [] {
+    std::array<digit_cut, common_digit_limit + 2> cuts{};
+    for (std::size_t end = 1; end < cuts.size(); ++end) {
+        const std::size_t cut = mask_span - end;  // [5, 15]
+        cuts[end] = cut <= 8 ? digit_cut{{power_of_ten(8 - cut), 0}, divided_by(power_of_ten(cut))}
+                             : digit_cut{divided_by(power_of_ten(cut - 8)), {0, 0}};
+    }
+    return cuts;
+}();
+
+// The value of the digits of a count text at `text`, which end at `end`, in [1, 11], with at
+// most a '-' before them. The text's span of 16 bytes is read whole as 16 digits, each byte
+// that is no digit as a 0, in three multiply-adds of pairs of lanes, to the values of its two
+// halves; the digits from `end` on, those of the next line, are then cut off. Nothing before
+// the cut waits for `end`, so the digits are read while the line feed is still being looked
+// for.
+inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t) noexcept {
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i values = _mm_sub_epi8(load_span(text), _mm_set1_epi8('0'));
+    const __m128i digits = _mm_and_si128(values, _mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
+                                          _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
+    const digit_cut& cut = digit_cuts[end];
+    return ((both & 0xFFFFFFFF) * cut.first_half.multiplier >> cut.first_half.shift) +
+           ((both >> 32) * cut.second_half.multiplier >> cut.second_half.shift);
+}
+
+#else
+
+// The value of the `count` digits before `end`, count in [1, 10], from the two words of
+// eight bytes that end there: the bytes before the digits are taken as '0'.
+inline std::uint64_t digits_value(const char* text, std::size_t text_end,
+                                  std::size_t count) noexcept {
+    const char* const end = text + text_end;
+    constexpr std::uint64_t each_byte = 0x0101010101010101;
+    const auto word_value = [](const char* bytes, std::size_t digits) {  // digits in [0, 8]
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        word = little_endian(word);
+        // The last `digits` bytes in memory are the highest bytes of the word.
+        const std::uint64_t kept = digits == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - digits));
+        return eight_digit_value(((word & kept) | ('0' * each_byte & ~kept)) - '0' * each_byte);
+    };
+    const std::size_t low = count < 8 ? count : 8;
+    const std::uint64_t high_value = count > 8 ? word_value(end - 16, count - 8) : 0;
+    return high_value * 100000000 + word_value(end - 8, low);
+}
+
+#endif
+
+}  // namespace detail
+
+// Reads the piece at `piece` if it has the common shape. `piece` must have common_piece_reach
+// readable bytes, and a line feed among them can only be the piece's own.
+inline common_piece read_common_piece(const char* piece) noexcept {
+    const char* const text = piece + count_offset;
+    const std::uint32_t line_feeds = bytes_equal_to(text, '\n');
+    const bool negative = text[0] == '-';
+    // The bytes before the text's first line feed that are neither digits nor a leading '-'.
+    // Without a line feed among the 16 bytes, line_feeds - 1 takes in all of them, and
+    // bits 16 and up, which are never digits.
+    const std::uint32_t others =
+        ~(decimal_digits(text) | line_feeds | std::uint32_t{negative}) & (line_feeds - 1);
+    const auto end = static_cast<std::size_t>(std::countr_zero(line_feeds));
+    const std::size_t count = end - std::size_t{negative};  // wraps for "-\n", and is refused
+    if ((others | (bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset))) != 0 ||
+        count - 1 >= common_digit_limit || (count > 1 && text[negative ? 1 : 0] == '0')) {
+        return {0, 0};
+    }
+    const std::uint64_t magnitude = detail::digits_value(text, end, count);
+    return {count_offset + end + 1, saturated_count(negative, magnitude)};
+}
+
+}  // namespace reckon::cli
