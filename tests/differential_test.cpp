@@ -62,8 +62,8 @@ std::vector<std::vector<std::string>> argument_lists() {
     return lists;
 }
 
-TEST(Differential, FilterModeMatchesTheReference) {
-    const std::vector<std::string> inputs = filter_inputs();
+// Each input through the filter of reckon and of the reference, which must give the same bytes.
+void expect_filters_agree(const std::vector<std::string>& inputs) {
     for (std::size_t round = 0; round < inputs.size(); ++round) {
         ASSERT_EQ(output_of(RECKON_PATH, {}, inputs[round]),
                   output_of(REFERENCE_PATH, {}, inputs[round]))
@@ -71,14 +71,9 @@ TEST(Differential, FilterModeMatchesTheReference) {
     }
 }
 
-TEST(Differential, RepeatedTextsMatchTheReference) {
-    const std::vector<std::string> inputs = repeated_text_inputs();
-    for (std::size_t round = 0; round < inputs.size(); ++round) {
-        ASSERT_EQ(output_of(RECKON_PATH, {}, inputs[round]),
-                  output_of(REFERENCE_PATH, {}, inputs[round]))
-            << "round " << round;
-    }
-}
+TEST(Differential, FilterModeMatchesTheReference) { expect_filters_agree(filter_inputs()); }
+
+TEST(Differential, RepeatedTextsMatchTheReference) { expect_filters_agree(repeated_text_inputs()); }
 
 // The bytes that a platform's text streams may treat specially, in every position: carriage
 // returns alone, before a line feed, at the end; Ctrl-Z at the start, inside a line, at the end.
