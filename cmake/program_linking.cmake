@@ -85,6 +85,7 @@ endif()
 
 if(static_pie)
     target_link_options(reckon PRIVATE -static-pie)
+    include(${CMAKE_CURRENT_LIST_DIR}/startup_layout.cmake)
 else()
     # -pie at the link, wherever the toolchain takes it (check_pie_supported, CMakeLists.txt).
     set_target_properties(reckon PROPERTIES POSITION_INDEPENDENT_CODE ON)
