@@ -229,8 +229,18 @@ inline process start_program(const char* path, const std::vector<std::string>& a
     startup.hStdOutput = handles[1];
     startup.hStdError = handles[2];
     PROCESS_INFORMATION started{};
-    const BOOL created = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr,
-                                        TRUE, 0, nullptr, nullptr, &startup, &started);
+    // wine's CreateProcess now and then fails with ERROR_INTERNAL_ERROR (1359) while its server
+    // is busy with other starts (seen once on a fresh machine, for a program that started
+    // fine just before and after): that is the emulator's, and is tried again, a few times.
+    constexpr int start_tries = 3;
+    BOOL created = FALSE;
+    for (int tries = 0; !created && tries < start_tries; ++tries) {
+        created = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &started);
+        if (!created && GetLastError() != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
     EXPECT_TRUE(created) << program << ": error " << GetLastError();
     for (const HANDLE handle : handles) {
         if (handle != nullptr) {
