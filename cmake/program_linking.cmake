@@ -41,6 +41,16 @@ elseif(BUILD_SHARED_LIBS)
 else()
     include(CheckCXXSourceCompiles)
     include(CheckCXXSourceRuns)
+    # Whether `source` links with the CMAKE_REQUIRED_* settings in force and, natively, runs:
+    # some runtimes link static-pie and then crash at start-up (AddressSanitizer's does). A
+    # cross build can only link it.
+    function(reckon_check_program_works source result)
+        if(CMAKE_CROSSCOMPILING)
+            check_cxx_source_compiles("${source}" ${result})
+        else()
+            check_cxx_source_runs("${source}" ${result})
+        endif()
+    endfunction()
     get_target_property(hardening_compile reckon_hardening INTERFACE_COMPILE_OPTIONS)
     get_target_property(hardening_link reckon_hardening INTERFACE_LINK_OPTIONS)
     # The generator expression of FORTIFY means nothing to a check; its plain flags do, in the
@@ -67,13 +77,7 @@ ${CMAKE_CXX_FLAGS_${build_type}} ${CMAKE_EXE_LINKER_FLAGS} ${hardening_compile} 
         #include <unistd.h>
         int main(int, char** argv) { return write(1, argv[0], std::strlen(argv[0])) < 0; }
     ]])
-    # Natively the probe must also run: some runtimes link static-pie and then crash at
-    # start-up (AddressSanitizer's does). A cross build can only link it.
-    if(CMAKE_CROSSCOMPILING)
-        check_cxx_source_compiles("${probe}" RECKON_STATIC_PIE_WORKS_${flags_hash})
-    else()
-        check_cxx_source_runs("${probe}" RECKON_STATIC_PIE_WORKS_${flags_hash})
-    endif()
+    reckon_check_program_works("${probe}" RECKON_STATIC_PIE_WORKS_${flags_hash})
     if(RECKON_STATIC_PIE_WORKS_${flags_hash})
         set(static_pie ON)
         message(STATUS "reckon: the program is linked static-pie")
