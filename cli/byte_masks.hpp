@@ -7,15 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// RECKON_SSE2: whether the wide steps of the filter's readers take SSE2, where the machine has
+// it, or the portable code that every other CPU builds. A build with RECKON_PORTABLE takes the
+// portable code on x86-64 too, so that its tests run natively.
+#if defined(__SSE2__) && !defined(RECKON_PORTABLE)
+#define RECKON_SSE2 1
 #include <emmintrin.h>
+#else
+#define RECKON_SSE2 0
 #endif
 
 namespace reckon::cli {
 
 inline constexpr std::size_t mask_span = 16;
 
-#if defined(__SSE2__)
+#if RECKON_SSE2
 
 inline __m128i load_span(const char* bytes) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));

@@ -15,7 +15,7 @@
 #include "byte_masks.hpp"
 #include "byte_order.hpp"
 #include "count_text.hpp"
-#include "filter_mode.hpp"
+#include "piece_format.hpp"
 
 namespace reckon::cli {
 
@@ -34,7 +34,7 @@ inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
 
 namespace detail {
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if RECKON_SSE2 && defined(__x86_64__)
 
 // A value below 10^8 times a power of ten, or divided by one and rounded down, as the value's
 // product with `multiplier` shifted right by `shift`. A division by d takes N = 27 +

@@ -174,35 +174,75 @@ struct group_end {
     bool block_done;
 };
 
-// Converts up to group_size whole pieces from `first` on in [first, last), their lines written
-// at `out`, which has room for group_size lines. In two forms, one for each answer of the
-// probe: the loop of a block whose pieces are not compared with the last one holds neither the
-// comparison nor the keeping of the last piece.
-template <bool compare_with_last>
-group_end convert_group(const char* first, const char* last, char* out, last_piece& previous,
-                        std::size_t& repeats) noexcept {
+// Reads the piece at `first` in [first, last) in full if it is not a common piece: its size by
+// piece_size (0 if it is unfinished) and its count by read_count.
+void read_uncommon_piece(common_piece& piece, const char* first, const char* last) noexcept {
+    if (piece.size == 0) {
+        piece.size = piece_size(first, last);
+        if (piece.size != 0) {
+            piece.minutes = read_count(count_text_of(first, piece.size));
+        }
+    }
+}
+
+// Each converts up to group_size whole pieces from `first` on in [first, last), their lines
+// written at `out`, which has room for group_size lines; one for each answer of the probe.
+
+// A block whose pieces are not compared with the last one: nearly every piece has a count of
+// its own. The next two pieces are read ahead: while one count is converted and its line
+// written, the piece after it and the one after that are already found and their counts read,
+// each as the common piece it most likely is. A piece's start waits on the line feed of the
+// piece before it, and a count's line is a long chain of dependent steps; read in the order of
+// the loop, the next piece would only be started once the processor had room for it behind
+// that chain. A piece read ahead that turns out not to be common (size 0) is read again in
+// full when its turn comes, and so is the piece after it, which was looked for at the wrong
+// place. Every read ahead is of bytes in the block or its overrun: a common piece ends before
+// `last`.
+group_end convert_group_reading_ahead(const char* first, const char* last, char* out) noexcept {
+    std::size_t left = group_size;
+    // `piece` is the piece at `first`, and `next` the one after it once piece.size is known.
+    common_piece piece = read_common_piece(first);
+    common_piece next = read_common_piece(first + piece.size);
+    while (left != 0 && first != last) {
+        if (piece.size == 0) {
+            read_uncommon_piece(piece, first, last);
+            if (piece.size == 0) {
+                return {first, out, true};  // unfinished
+            }
+            next = read_common_piece(first + piece.size);
+        }
+        const char* const next_start = first + piece.size;
+        const common_piece after_next = read_common_piece(next_start + next.size);
+        out = write_line_of_count(out, piece.minutes);
+        first = next_start;
+        piece = next;
+        next = after_next;
+        --left;
+    }
+    return {first, out, left != 0};
+}
+
+// A block whose pieces are compared with the last one: a log's, whose minute lasts for dozens
+// of pieces. A run of pieces with the last piece's text gets its line again, in a loop of its
+// own; reading ahead would be work for nothing there, as the next piece is most likely a
+// repeat.
+group_end convert_group_comparing(const char* first, const char* last, char* out,
+                                  last_piece& previous, std::size_t& repeats) noexcept {
     std::size_t left = group_size;
     while (left != 0 && first != last) {
-        if (compare_with_last && previous.repeats_at(first, last)) {
-            // A run of pieces with the last piece's text, each of which gets its line again,
-            // in a loop of its own: a log's minute lasts for dozens of pieces.
+        if (previous.repeats_at(first, last)) {
             const std::size_t left_before = left;
             first = previous.write_run(first, last, out, left);
             repeats += left_before - left;
             continue;
         }
         common_piece piece = read_common_piece(first);
+        read_uncommon_piece(piece, first, last);
         if (piece.size == 0) {
-            piece.size = piece_size(first, last);
-            if (piece.size == 0) {
-                return {first, out, true};  // unfinished
-            }
-            piece.minutes = read_count(count_text_of(first, piece.size));
+            return {first, out, true};  // unfinished
         }
         char* const line_end = write_line_of_count(out, piece.minutes);
-        if (compare_with_last) {
-            previous.remember(first, piece.size, out, line_end);
-        }
+        previous.remember(first, piece.size, out, line_end);
         out = line_end;
         first += piece.size;
         --left;
@@ -225,8 +265,9 @@ group_end convert_group(const char* first, const char* last, char* out, last_pie
         if (out == nullptr) {
             return nullptr;
         }
-        const group_end end = comparing ? convert_group<true>(first, last, out, previous, repeats)
-                                        : convert_group<false>(first, last, out, previous, repeats);
+        const group_end end = comparing
+                                  ? convert_group_comparing(first, last, out, previous, repeats)
+                                  : convert_group_reading_ahead(first, last, out);
         output.commit(end.out);
         if (end.block_done) {
             return end.next;

@@ -74,6 +74,11 @@ int descriptor_sink::write(const char* bytes, std::size_t size) noexcept {
 
 #else
 
+// POSIX systems, and WASI, whose C library (wasi-libc) gives read, write and poll over the
+// runtime's fd_read, fd_write and poll_oneoff. A WASI program has no signals: no call of its
+// is interrupted, and a write to a pipe whose reader is gone fails with EPIPE, which the program
+// reports as any other write error. How long a read waits, and whether poll_oneoff truly waits
+// on a descriptor, is the runtime's; node's does both.
 namespace {
 
 // Whether a call that failed with the current errno is worth making again: it was interrupted,

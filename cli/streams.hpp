@@ -30,10 +30,11 @@ inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
 
-// A file descriptor, read as the platform reads its standard input. On POSIX systems that is
-// read(2), the bytes as they are; interrupted reads are retried, and a descriptor that was left
-// non-blocking is waited for rather than taken for a failure. On Windows it is the C runtime's
-// text mode: CR LF comes in as a line feed and Ctrl-Z ends the input, as fgets there sees it.
+// A file descriptor, read as the platform reads its standard input. On POSIX systems and WASI
+// that is read(2), the bytes as they are; interrupted reads are retried, and a descriptor that
+// was left non-blocking is waited for rather than taken for a failure. On Windows it is the C
+// runtime's text mode: CR LF comes in as a line feed and Ctrl-Z ends the input, as fgets there sees
+// it.
 class descriptor_source final : public byte_source {
 public:
     explicit descriptor_source(int descriptor) noexcept : descriptor_(descriptor) {}

@@ -1,9 +1,21 @@
 # Reads CHANGELOG.md, the one record of the releases: its newest heading gives the release date
-# (RECKON_RELEASE_DATE, for the manual page), and reckon_debian_changelog() writes the same
-# entries in the format of a Debian changelog.
+# (RECKON_RELEASE_DATE, for the manual page) and its time of day (RECKON_RELEASE_TIME, 00:00
+# unless the heading gives one, as it must for a second release on one day, whose Debian
+# changelog entry must be later than the one before), and reckon_debian_changelog() writes the
+# same entries in the format of a Debian changelog.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md RECKON_CHANGELOG_LINES ENCODING UTF-8)
-set(release_heading "^## ([0-9]+\\.[0-9]+\\.[0-9]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+set(release_heading
+    "^## ([0-9]+\\.[0-9]+\\.[0-9]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])( [0-9][0-9]:[0-9][0-9] UTC)?$")
+
+# The time of day of a heading's optional " HH:MM UTC" (CMAKE_MATCH_3), 00:00 without one.
+function(reckon_release_time heading_time result)
+    string(REGEX MATCH "[0-9][0-9]:[0-9][0-9]" time "${heading_time}")
+    if(NOT time)
+        set(time 00:00)
+    endif()
+    set(${result} ${time} PARENT_SCOPE)
+endfunction()
 
 foreach(line IN LISTS RECKON_CHANGELOG_LINES)
     if(line MATCHES "${release_heading}")
@@ -12,17 +24,18 @@ foreach(line IN LISTS RECKON_CHANGELOG_LINES)
                 "version, ${PROJECT_VERSION}")
         endif()
         set(RECKON_RELEASE_DATE ${CMAKE_MATCH_2})
+        reckon_release_time("${CMAKE_MATCH_3}" RECKON_RELEASE_TIME)
         break()
     endif()
 endforeach()
 if(NOT RECKON_RELEASE_DATE)
-    message(FATAL_ERROR "CHANGELOG.md has no heading `## VERSION - YYYY-MM-DD`")
+    message(FATAL_ERROR "CHANGELOG.md has no heading `## VERSION - YYYY-MM-DD [HH:MM UTC]`")
 endif()
 
-# The date as a time stamp at midnight UTC, in seconds since 1970-01-01 00:00 UTC, as Debian's
-# tools take SOURCE_DATE_EPOCH from a changelog. The days since 1970 by Hinnant's
+# The date and time of day (HH:MM, UTC) as a time stamp, in seconds since 1970-01-01 00:00 UTC,
+# as Debian's tools take SOURCE_DATE_EPOCH from a changelog. The days since 1970 by Hinnant's
 # days_from_civil, in years that begin on the first of March.
-function(reckon_epoch_of_date iso_date result)
+function(reckon_epoch_of_date iso_date time result)
     string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ ${iso_date})
     math(EXPR year "${CMAKE_MATCH_1}")
     math(EXPR month "${CMAKE_MATCH_2}")
@@ -35,12 +48,15 @@ function(reckon_epoch_of_date iso_date result)
     math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")  # [0, 365]
     math(EXPR day_of_era
         "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-    math(EXPR seconds "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+    string(REGEX MATCH "^([0-9]+):([0-9]+)$" _ ${time})
+    math(EXPR seconds "(${era} * 146097 + ${day_of_era} - 719468) * 86400 + \
+        (${CMAKE_MATCH_1} * 60 + ${CMAKE_MATCH_2}) * 60")
     set(${result} ${seconds} PARENT_SCOPE)
 endfunction()
 
-# The date in the form of RFC 5322, as a Debian changelog's trailer has it, at midnight UTC.
-function(reckon_rfc5322_date iso_date result)
+# The date and time of day (HH:MM, UTC) in the form of RFC 5322, as a Debian changelog's
+# trailer has it.
+function(reckon_rfc5322_date iso_date time result)
     string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ ${iso_date})
     math(EXPR year "${CMAKE_MATCH_1}")
     math(EXPR month "${CMAKE_MATCH_2}")
@@ -58,7 +74,7 @@ function(reckon_rfc5322_date iso_date result)
     set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
     list(GET weekdays ${weekday} weekday_name)
     list(GET months ${month_index} month_name)
-    set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+    set(${result} "${weekday_name}, ${day} ${month_name} ${year} ${time}:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # Writes the Debian changelog of package `package` to `file`: one entry for each release, its
@@ -69,8 +85,10 @@ function(reckon_debian_changelog package maintainer file)
     foreach(line IN LISTS RECKON_CHANGELOG_LINES)
         if(line MATCHES "${release_heading}")
             string(APPEND text "${open_entry}")
-            reckon_rfc5322_date(${CMAKE_MATCH_2} date)
-            string(APPEND text "${package} (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+            set(version ${CMAKE_MATCH_1})
+            reckon_release_time("${CMAKE_MATCH_3}" time)
+            reckon_rfc5322_date(${CMAKE_MATCH_2} ${time} date)
+            string(APPEND text "${package} (${version}) unstable; urgency=medium\n\n")
             set(open_entry "\n -- ${maintainer}  ${date}\n\n")
         elseif(open_entry AND line MATCHES "^- (.*)$")
             string(APPEND text "  * ${CMAKE_MATCH_1}\n")

@@ -59,7 +59,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 find_program(CPACK_STRIP_COMMAND NAMES ${CMAKE_STRIP} strip)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/debian_modes.cmake)
+# The same modes in the package, whatever the umask of the build (the two scripts say how).
+set(CPACK_RECKON_AR ${CMAKE_AR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_archive.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -94,9 +98,9 @@ the pkg-config file reckon.pc.")
 
 # The same packages from every build of the same source: CPack stamps the packages' files, their
 # archive members and gzip headers with SOURCE_DATE_EPOCH. Where the user has not set it, this
-# file, which CPack reads as it runs, sets it to the newest release's date in CHANGELOG.md, as
-# Debian's tools take it from the changelog.
-reckon_epoch_of_date(${RECKON_RELEASE_DATE} RECKON_RELEASE_EPOCH)
+# file, which CPack reads as it runs, sets it to the newest release's date (and time of day, if
+# its heading has one) in CHANGELOG.md, as Debian's tools take it from the changelog.
+reckon_epoch_of_date(${RECKON_RELEASE_DATE} ${RECKON_RELEASE_TIME} RECKON_RELEASE_EPOCH)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack_project_config.cmake CONTENT
 "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} @RECKON_RELEASE_EPOCH@)

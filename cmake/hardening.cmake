@@ -8,7 +8,15 @@ option(RECKON_HARDENING
 CET and full RELRO" OFF)
 
 add_library(reckon_hardening INTERFACE)
-if(RECKON_HARDENING)
+if(RECKON_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # A WASI program's code and tables lie outside the memory that it writes, and nothing loads
+    # or relocates it: stack clashes (no guard pages to jump), CET (no x86), FORTIFY (wasi-libc
+    # has no checked functions) and RELRO (no dynamic section) have nothing to act on. Stack
+    # protection would guard its stack in linear memory, but wasi-libc has no canary
+    # (__stack_chk_guard) for it to link with.
+    message(STATUS "reckon: no hardening flags for WASI; none applies to WebAssembly, and "
+        "wasi-libc has no stack protector")
+elseif(RECKON_HARDENING)
     include(CheckCXXCompilerFlag)
     include(CheckLinkerFlag)
     foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)

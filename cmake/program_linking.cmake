@@ -35,6 +35,10 @@ elseif(WIN32)
     # static-pie is a form of ELF programs. A Windows program gets the compiler's runtime linked
     # in by the toolchain instead (cmake/toolchain-windows.cmake), so that it needs no DLL of it.
     message(STATUS "reckon: no static-pie on Windows; the program is linked as by default")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # static-pie is a form of ELF programs; a WASI program is always one whole module, which
+    # the runtime compiles and starts with no loader of its own.
+    message(STATUS "reckon: no static-pie for WASI; the program is one WebAssembly module")
 elseif(BUILD_SHARED_LIBS)
     message(STATUS
         "reckon: the program uses the shared calendar library; it is linked dynamically")

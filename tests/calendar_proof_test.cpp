@@ -4,8 +4,8 @@
 // build, so that the whole range takes seconds; to_calendar itself, as the library was built,
 // is held to them on a subset that still meets every minute of the day and every day of the
 // year on both sides of 0, so that it looks up every entry of the tables. Where the whole range
-// would take too long (under an emulator or the sanitizers), the conversion is checked on that
-// subset only.
+// would take too long (under an emulator or the sanitizers, but not under a WASI runtime), the
+// conversion is checked on that subset only.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@
 #include <limits>
 #include <numeric>
 #include <reckon/calendar.hpp>
-#include <thread>
 #include <vector>
+#if RECKON_PROOF_THREADS
+#include <thread>
+#endif
 
 #include "conversion.hpp"
 #include "emulator.hpp"
@@ -51,7 +53,9 @@ static_assert(std::gcd(subset_stride, minutes_per_day) == 1 && subset_stride < m
 
 // Why the conversion is checked on the subset only, or nullptr where it is checked everywhere.
 const char* why_not_every_count() {
-    if (reckon::testing::under_emulator) {
+    // A WASI runtime compiles the program to machine code as it loads it: the whole range,
+    // in the one thread that a WASI program has, takes some two and a half minutes.
+    if (reckon::testing::under_emulator && !reckon::testing::wasi_program) {
         return "the conversion is checked on every 1021st count only: this runs under the "
                "build's emulator";
     }
@@ -99,25 +103,38 @@ void check_share(std::int64_t first, std::int64_t last, std::int64_t stride, sha
     }
 }
 
-// Runs `convert` on every stride-th count of the range, spread over the machine's cores, and
-// reports the first count whose record differs from the plain steps' and, for a subset, whether
-// it met every minute of the day and every day of the year on both sides of 0.
+// Runs `convert` on every stride-th count of the range, spread over the machine's cores where
+// the platform has threads (a WASI program has one), and reports the first count whose record
+// differs from the plain steps' and, for a subset, whether it met every minute of the day and every
+// day of the year on both sides of 0.
 template <calendar_date& (*convert)(calendar_date&) noexcept>
 void check_against_plain_steps(std::int64_t stride) {
     const std::int64_t steps = (highest - lowest) / stride + 1;
+#if RECKON_PROOF_THREADS
     const std::int64_t workers = std::max(1U, std::thread::hardware_concurrency());
+#else
+    const std::int64_t workers = 1;
+#endif
     const std::int64_t steps_per_worker = (steps + workers - 1) / workers;
     std::vector<share> shares(static_cast<std::size_t>(workers));
+#if RECKON_PROOF_THREADS
     std::vector<std::thread> threads;
+#endif
     for (std::int64_t i = 0; i < workers; ++i) {
         const std::int64_t first = lowest + i * steps_per_worker * stride;
         const std::int64_t last = std::min(highest, first + (steps_per_worker - 1) * stride);
-        threads.emplace_back(check_share<convert>, first, last, stride,
-                             std::ref(shares[static_cast<std::size_t>(i)]));
+        share& result = shares[static_cast<std::size_t>(i)];
+#if RECKON_PROOF_THREADS
+        threads.emplace_back(check_share<convert>, first, last, stride, std::ref(result));
+#else
+        check_share<convert>(first, last, stride, result);
+#endif
     }
+#if RECKON_PROOF_THREADS
     for (std::thread& thread : threads) {
         thread.join();
     }
+#endif
     share all;
     for (const share& part : shares) {
         all.first_difference = std::min(all.first_difference, part.first_difference);

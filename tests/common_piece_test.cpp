@@ -52,6 +52,13 @@ TEST(CommonPiece, ReadsAsTheGeneralReaderOrLeavesThePiece) {
         {prefix, "583987\r\n", false},
         {prefix, "583987 \n", false},
         {prefix, "5839a87\n", false},
+        {prefix, "58:\n", false},  // the bytes just above '9' and below '0' are no digits
+        {prefix, "58/\n", false},
+        {prefix, ":58\n", false},
+        {prefix, "/58\n", false},
+        {prefix, "58398:7\n", false},
+        {prefix, "-583/87\n", false},
+        {prefix, "123456789:\n", false},
         {prefix, "583987", false},  // no line feed among the bytes looked at
     };
     for (const auto& c : cases) {

@@ -47,6 +47,25 @@ TEST(ReadCount, Examples) {
         {"-0x80000000", INT32_MIN},
         {"00000000000000000000000000017", 15},
         {"123456789012345678901234567890", INT32_MAX},
+        // Past 20 digits, values whose remainder by 2^64 is small: an accumulator that wraps
+        // would read 7 or 583987.
+        {"184467440737095516167", INT32_MAX},
+        {"-184467440737095516167", INT32_MIN},
+        {"1844674407370955745587", INT32_MAX},
+        {"0x10000000000000000000007", INT32_MAX},
+        {"010000000000000000000007", INT32_MAX},
+        // The bytes on either side of the digits, '/' and ':', end a count, in the byte loop
+        // and in the eight-digit step alike.
+        {"58:", 58},
+        {"58/", 58},
+        {":58", 0},
+        {"/58", 0},
+        {"1234567:9", 1234567},
+        {"1234567/9", 1234567},
+        {"12345678:", 12345678},
+        {"123:5678901", 123},
+        {"1234/678901", 1234},
+        {"12345678/12345678", 12345678},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read_count(c.text), c.expected) << '"' << c.text << '"';

@@ -70,6 +70,8 @@ TEST(ArgumentMode, PrintsOneLongLinePerArgument) {
         {"-0", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
         {"", "00:00 Voreth, 1 of Amber Candle, 404.\n"},
         {"99999999999", "02:07 Quoneth, 9 of Gold Harvest, 4546.\n"},
+        {"184467440737095516167", "02:07 Quoneth, 9 of Gold Harvest, 4546.\n"},  // 7 modulo 2^64
+        {"-184467440737095516167", "-2:-8 Kaleth, -7 of Amber Candle, -3738.\n"},
     };
     for (const auto& c : cases) {
         const run_result result = run({c.argument});
@@ -179,7 +181,15 @@ TEST(WriteErrors, AFullDeviceIsReportedOnceWithStatusOne) {
 #endif
 }
 
+// Why a closed standard descriptor cannot reach a WASI program here.
+constexpr const char* node_reopens_closed_descriptors =
+    "node, which runs reckon.wasm here, opens /dev/null on a standard descriptor that it finds "
+    "closed, before the program starts";
+
 TEST(WriteErrors, AClosedStandardOutput) {
+    if (wasi_program) {
+        GTEST_SKIP() << node_reopens_closed_descriptors;
+    }
     const std::string message = platform_text("reckon: write error: Bad file descriptor\n");
     const run_result arguments = run_writing_to(-1, {"1"});
     EXPECT_EQ(arguments.err, message);
@@ -196,17 +206,20 @@ TEST(WriteErrors, ABrokenPipe) {
     const run_result ignored = run_writing_to(writer.get(), {"1"}, "", true);
     EXPECT_EQ(ignored.err, message);
     EXPECT_EQ(ignored.status, 1);
-#if defined(_WIN32)
-    // Windows has no SIGPIPE: a pipe whose reader is gone is a write error like any other.
+#if !defined(_WIN32)
+    if (!wasi_program) {
+        // With SIGPIPE at its default, reckon ends silently as any filter does.
+        const run_result by_default = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
+        EXPECT_EQ(by_default.err, "");
+        EXPECT_EQ(by_default.status, 128 + SIGPIPE);
+        return;
+    }
+#endif
+    // Windows and WASI have no SIGPIPE: a pipe whose reader is gone is a write error like any
+    // other, whatever the parent did with the signal.
     const run_result filter = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
     EXPECT_EQ(filter.err, message);
     EXPECT_EQ(filter.status, 1);
-#else
-    // With SIGPIPE at its default, reckon ends silently as any filter does.
-    const run_result by_default = run_writing_to(writer.get(), {}, "ABCDEFGHIJKL 1\n");
-    EXPECT_EQ(by_default.err, "");
-    EXPECT_EQ(by_default.status, 128 + SIGPIPE);
-#endif
 }
 
 TEST(WriteErrors, EndlessInputIntoAFullDeviceEndsAtOnce) {
@@ -278,12 +291,17 @@ TEST(ReadErrors, ADirectoryAsStandardInput) {
     const descriptor directory(open("/", O_RDONLY | O_CLOEXEC));
     const run_result result = run_reading_from(directory.get());
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "reckon: read error: Is a directory\n");
+    // node's WASI gives a directory no right to be read, and refuses the read before it is made.
+    EXPECT_EQ(result.err, wasi_program ? "reckon: read error: Bad file descriptor\n"
+                                       : "reckon: read error: Is a directory\n");
     EXPECT_EQ(result.status, 1);
 #endif
 }
 
 TEST(ReadErrors, AClosedStandardInput) {
+    if (wasi_program) {
+        GTEST_SKIP() << node_reopens_closed_descriptors;
+    }
     const run_result result = run_reading_from(-1);
     EXPECT_EQ(result.err, platform_text("reckon: read error: Bad file descriptor\n"));
     EXPECT_EQ(result.status, 1);

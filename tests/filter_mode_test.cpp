@@ -120,6 +120,16 @@ TEST(FilterMode, ConvertsEachLine) {
          line_583987},
         {"ABCDEFGHIJKL \t 0x8e933 rest\n", line_583987},
         {"ABCDEFGHIJKL 02164463\n", line_583987},
+        // A count ends at the bytes just above '9' and just below '0'.
+        {"ABCDEFGHIJKL 58:", "404/01/01 00:58 Voreth\n"},
+        {"ABCDEFGHIJKL 58:\n", "404/01/01 00:58 Voreth\n"},
+        {"ABCDEFGHIJKL 58/\n", "404/01/01 00:58 Voreth\n"},
+        {"ABCDEFGHIJKL 583987:1\n", line_583987},
+        {"ABCDEFGHIJKL 583987/1\n", line_583987},
+        {"ABCDEFGHIJKL 12345678:9\n", "427/10/24 09:18 Noleth\n"},
+        // Saturated past 20 digits, where a 64-bit accumulator would have wrapped to 7.
+        {"ABCDEFGHIJKL 184467440737095516167\n", "4546/07/09 02:07 Quoneth\n"},
+        {"ABCDEFGHIJKL -184467440737095516167\n", "-3738/01/-7 -2:-8 Kaleth\n"},
     };
     for (const auto& c : cases) {
         const filter_run run = run_filter(c.input);
@@ -205,6 +215,27 @@ TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
             ASSERT_EQ(run_filter(input, sizes).output, expected) << "round " << round;
         }
     }
+}
+
+// A piece of 79 bytes with no line feed whose last byte is a zero byte, repeated, and then
+// once more cut short at the end of a read, where the zero bytes put after the input would
+// complete it: the piece that the next read finishes has a count text of its own.
+TEST(FilterMode, TheBytesAfterTheInputNeverCompleteARepeat) {
+    const std::string text = "ABCDEFGHIJKL" + std::string(60, ' ') + "583987";  // 78 bytes
+    const std::string piece = text + '\0';
+    std::string input;
+    for (int i = 0; i < 20; ++i) {
+        input += piece;
+    }
+    const std::size_t first_read = input.size() + text.size();
+    input += text + "1\n";
+    std::string expected;
+    for (int i = 0; i < 20; ++i) {
+        expected += line_583987;
+    }
+    expected += "415/04/06 11:11 Quoneth\n" + line_zero;  // 5839871, then the line feed alone
+    ASSERT_EQ(reckon::plain::filter(input), expected);
+    EXPECT_EQ(run_filter(input, {first_read, 1 << 20}).output, expected);
 }
 
 // Before each read that may wait, the lines of every piece taken so far are out.

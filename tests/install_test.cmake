@@ -6,7 +6,7 @@
 #         -DFLAGS=... -DBUILD_TYPE=... -DPREFIX=... -DBINDIR=... -DLIBDIR=... -DINCLUDEDIR=...
 #         -DMANDIR=... -DPKG_CONFIG=... [-DSHARED=ON|OFF] [-DTOOLCHAIN=...]
 #         [-DEMULATOR=word|word...] [-DPROGRAM_SUFFIX=.exe] [-DOPTIONS=-Dname=value]
-#         -P install_test.cmake
+#         [-DCOMPILER_TARGET=wasm32-wasi] -P install_test.cmake
 # With SHARED given, BUILD_DIR is first configured from SOURCE_DIR as a build of that kind of
 # library, so that one build's suite covers both kinds. The consumers are compiled as the build
 # was (a sanitized library needs a sanitized program, a cross build's library a program of the
@@ -68,27 +68,38 @@ function(check_output what expected)
         message(FATAL_ERROR "${what} printed: ${output}")
     endif()
 endfunction()
-set(consumer_line "16 Wolf's Eye 405, 13:07, Siveth\n")
+# Each consumer prints the date of 583987 and whether the names that to_calendar gives are the
+# tables' entries. They are, by construction, in every build but one: a Windows DLL cannot share
+# its tables with its users, whose entries point at texts of their own (the header says so).
+file(GLOB dlls LIST_DIRECTORIES false ${root}/${BINDIR}/*.dll)
+set(names_line "names: same\n")
+if(dlls)
+    set(names_line "names: DIFFER\n")
+endif()
+set(consumer_line "16 Wolf's Eye 405, 13:07, Siveth\n${names_line}")
 # Where the programs find a shared library of the install in the DESTDIR, where the system does
 # not look; a Windows program finds a DLL beside itself, as the installed reckon.exe does.
 set(library_path LD_LIBRARY_PATH=${root}/${LIBDIR} DYLD_LIBRARY_PATH=${root}/${LIBDIR})
-file(GLOB dlls LIST_DIRECTORIES false ${root}/${BINDIR}/*.dll)
 
 # The installed program runs with what the install gave it.
 run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${root}/${BINDIR}/reckon${PROGRAM_SUFFIX}
     583987)
 check_output("the installed reckon" "13:07 Siveth, 16 of Wolf's Eye, 405.\n")
 
+# The consumers are optimised as users build them, at -O2, where a compiler folds a table's
+# entry taken by a constant index.
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    ${toolchain_option} ${OPTIONS} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${root}
-    -DCMAKE_BUILD_TYPE=Release)
+    ${toolchain_option} ${OPTIONS} -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+    -DCMAKE_PREFIX_PATH=${root} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR}/consumer)
 endif()
-run(${CMAKE_COMMAND} -E env ${library_path}
-    ${emulator} ${WORK_DIR}/consumer/consumer${PROGRAM_SUFFIX})
-check_output("the CMake consumer" "${consumer_line}")
+foreach(program consumer consumer_run_time_index)
+    run(${CMAKE_COMMAND} -E env ${library_path}
+        ${emulator} ${WORK_DIR}/consumer/${program}${PROGRAM_SUFFIX})
+    check_output("the CMake consumer ${program}" "${consumer_line}")
+endforeach()
 
 # The pkg-config consumer gets no path but pkg-config's; the standard is the user's choice, and
 # the header needs C++17, as the CMake target says.
@@ -96,12 +107,22 @@ run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/${LIBDIR}/pkgconfig
     ${PKG_CONFIG} --cflags --libs reckon)
 string(STRIP "${output}" pkg_config_flags)
 separate_arguments(pkg_config_flags UNIX_COMMAND "${pkg_config_flags}")
+# A compiler that serves many targets (clang) is told the build's.
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
-run(${COMPILER} ${flags} -std=c++17 ${SOURCE_DIR}/tests/consumer/main.cpp
-    -o ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX} ${pkg_config_flags})
+if(COMPILER_TARGET)
+    list(PREPEND flags --target=${COMPILER_TARGET})
+endif()
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR})
 endif()
-run(${CMAKE_COMMAND} -E env ${library_path}
-    ${emulator} ${WORK_DIR}/pkg_config_consumer${PROGRAM_SUFFIX})
-check_output("the pkg-config consumer" "${consumer_line}")
+foreach(index constant run_time)
+    set(program ${WORK_DIR}/pkg_config_consumer_${index}_index${PROGRAM_SUFFIX})
+    set(definition "")
+    if(index STREQUAL "run_time")
+        set(definition -DRECKON_CONSUMER_RUN_TIME_INDEX)
+    endif()
+    run(${COMPILER} ${flags} -O2 -std=c++17 ${definition} ${SOURCE_DIR}/tests/consumer/main.cpp
+        -o ${program} ${pkg_config_flags})
+    run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${program})
+    check_output("the pkg-config consumer, ${index} index" "${consumer_line}")
+endforeach()

@@ -481,7 +481,6 @@ inline const std::string& what_runs_reckon() {
     return runner;
 }
 
-
 #endif
 
 }  // namespace reckon::testing

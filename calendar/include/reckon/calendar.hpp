@@ -9,15 +9,15 @@
 #include <cstdint>
 
 // RECKON_CALENDAR_API marks what a shared build of the library exports: the conversion, and
-// the name tables, which must be one and the same in the library and its users, since
-// to_calendar returns pointers into them and users compare those pointers with the tables.
+// the name tables with their texts, which must be one and the same in the library and its users,
+// since to_calendar returns pointers into them and users compare those pointers with the tables.
 // Everything else is hidden. CMake's GenerateExportHeader writes calendar_export.hpp for the
 // platform and the kind of library built; in a static library the macro is empty.
 #include <reckon/calendar_export.hpp>
 
-// The tables are inline variables, defined in every user, which a Windows DLL cannot import
-// (dllimport and a definition exclude each other): there each module has its own tables, and
-// only the text behind the pointers is the same.
+// The tables and their texts are inline variables, one object in the library and all its users.
+// A Windows DLL cannot export one (dllimport and a definition exclude each other): there each
+// module has tables and texts of its own, and only the text behind the pointers is the same.
 #if defined(_WIN32)
 #define RECKON_CALENDAR_TABLE
 #else
@@ -31,8 +31,8 @@ namespace reckon {
 // above; a negative count gives negative fields by truncating division.
 struct calendar_date {
     std::int32_t minutes;    // the input, never changed by to_calendar
-    const char* month_name;  // points into month_names
-    const char* day_name;    // points into day_names
+    const char* month_name;  // an entry of month_names, the same pointer
+    const char* day_name;    // an entry of day_names, the same pointer
     std::int16_t year;       // [404, 4546]
     std::int8_t month;       // [1, 12]
     std::int8_t day;         // [1, 30]
@@ -40,13 +40,41 @@ struct calendar_date {
     std::int8_t minute;      // [0, 59]
 };
 
+// Each name is an object of its own, and a table's entry is its address, so that the entry and
+// the pointer that to_calendar gives are one and the same in every build: a compiler that folds
+// `day_names[3]` folds it to the object, which the linker makes one, never to a string literal
+// of its own, which it need not merge with the library's.
+namespace detail {
+RECKON_CALENDAR_TABLE inline constexpr char amber_candle[] = "Amber Candle";
+RECKON_CALENDAR_TABLE inline constexpr char wolfs_eye[] = "Wolf's Eye";
+RECKON_CALENDAR_TABLE inline constexpr char thawbright[] = "Thawbright";
+RECKON_CALENDAR_TABLE inline constexpr char herons_bed[] = "Heron's Bed";
+RECKON_CALENDAR_TABLE inline constexpr char green_ember[] = "Green Ember";
+RECKON_CALENDAR_TABLE inline constexpr char highsong[] = "Highsong";
+RECKON_CALENDAR_TABLE inline constexpr char gold_harvest[] = "Gold Harvest";
+RECKON_CALENDAR_TABLE inline constexpr char applemoon[] = "Applemoon";
+RECKON_CALENDAR_TABLE inline constexpr char kindlewood[] = "Kindlewood";
+RECKON_CALENDAR_TABLE inline constexpr char sleetmark[] = "Sleetmark";
+RECKON_CALENDAR_TABLE inline constexpr char owls_hush[] = "Owl's Hush";
+RECKON_CALENDAR_TABLE inline constexpr char silver_crown[] = "Silver Crown";
+RECKON_CALENDAR_TABLE inline constexpr char brameth[] = "Brameth";
+RECKON_CALENDAR_TABLE inline constexpr char kaleth[] = "Kaleth";
+RECKON_CALENDAR_TABLE inline constexpr char voreth[] = "Voreth";
+RECKON_CALENDAR_TABLE inline constexpr char siveth[] = "Siveth";
+RECKON_CALENDAR_TABLE inline constexpr char noleth[] = "Noleth";
+RECKON_CALENDAR_TABLE inline constexpr char quoneth[] = "Quoneth";
+RECKON_CALENDAR_TABLE inline constexpr char pileth[] = "Pileth";
+}  // namespace detail
+
 RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 12> month_names = {
-    "Amber Candle", "Wolf's Eye", "Thawbright", "Heron's Bed", "Green Ember", "Highsong",
-    "Gold Harvest", "Applemoon",  "Kindlewood", "Sleetmark",   "Owl's Hush",  "Silver Crown",
+    detail::amber_candle, detail::wolfs_eye, detail::thawbright,   detail::herons_bed,
+    detail::green_ember,  detail::highsong,  detail::gold_harvest, detail::applemoon,
+    detail::kindlewood,   detail::sleetmark, detail::owls_hush,    detail::silver_crown,
 };
 
 RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 7> day_names = {
-    "Brameth", "Kaleth", "Voreth", "Siveth", "Noleth", "Quoneth", "Pileth",
+    detail::brameth, detail::kaleth,  detail::voreth, detail::siveth,
+    detail::noleth,  detail::quoneth, detail::pileth,
 };
 
 // The year of minute count 0.
