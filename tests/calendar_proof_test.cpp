@@ -4,7 +4,8 @@
 // build, so that the whole range takes seconds; to_calendar itself, as the library was built,
 // is held to them on a subset that still meets every minute of the day and every day of the
 // year on both sides of 0, so that it looks up every entry of the tables. Where the whole range
-// would take too long (under an emulator or the sanitizers, but not under a WASI runtime), the
+// would take too long (under an emulator or the sanitizers, but not under a WASI runtime), or
+// where the build leaves the whole range to the native build (RECKON_PROOF_EVERY_COUNT off), the
 // conversion is checked on that subset only.
 
 #include <gtest/gtest.h>
@@ -58,6 +59,10 @@ const char* why_not_every_count() {
     if (reckon::testing::under_emulator && !reckon::testing::wasi_program) {
         return "the conversion is checked on every 1021st count only: this runs under the "
                "build's emulator";
+    }
+    if (!RECKON_PROOF_EVERY_COUNT) {
+        return "the conversion is checked on every 1021st count only: this build was configured "
+               "with RECKON_PROOF_EVERY_COUNT=OFF";
     }
     if (RECKON_UNDER_SANITIZER) {
         return "the conversion is checked on every 1021st count only: this runs under the "
