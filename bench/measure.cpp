@@ -1,6 +1,8 @@
 // Times commands for the benchmark, taking turns so that every command sees the same load on
 // the machine: round after round, each command runs once, its standard input from a file and
-// its output to /dev/null.
+// its output to /dev/null. The order of the turns is reversed every other round: of two
+// commands run one after the other, the second was seen to take a few percent longer even when
+// both were the same, and a fixed order would give that to the same command every round.
 //   measure ROUNDS REPEAT -- INPUT COMMAND [ARGUMENT...] [-- INPUT COMMAND [ARGUMENT...]]...
 // A run of a command is REPEAT calls in a row (for timing start-up, which one call is too short
 // to time alone). For each command it prints one line: the median seconds of a call and the
@@ -72,6 +74,9 @@ int main(int argc, char* argv[]) {
         c.argv.push_back(nullptr);
     }
     for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 1) {
+            std::reverse(commands.begin(), commands.end());
+        }
         for (command& c : commands) {
             const auto start = std::chrono::steady_clock::now();
             for (int call = 0; call < repeat; ++call) {
@@ -84,6 +89,9 @@ int main(int argc, char* argv[]) {
             }
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
             c.seconds.push_back(spent.count() / repeat);
+        }
+        if (round % 2 == 1) {
+            std::reverse(commands.begin(), commands.end());  // back to the order of the lines
         }
     }
     for (command& c : commands) {
