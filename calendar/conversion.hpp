@@ -220,12 +220,13 @@ constexpr calendar_date& convert_by_tables(calendar_date& date) noexcept {
         truncating_division<minutes_per_year>::quotient(date.minutes);         // [-4142, 4142]
     const std::int32_t minute_of_day = date.minutes - days * minutes_per_day;  // [-1439, 1439]
     const std::int32_t day_of_year = days - year_count * days_per_year;        // [-359, 359]
+    // Each index is 0 or more: taken as an unsigned 32-bit value, it needs no sign extension.
     const time_of_day& time =
-        time_of_day_table[static_cast<std::size_t>(minute_of_day + time_of_day_offset)];
+        time_of_day_table[static_cast<std::uint32_t>(minute_of_day + time_of_day_offset)];
     const date_of_year& day =
-        date_of_year_table[static_cast<std::size_t>(day_of_year + date_of_year_offset)];
+        date_of_year_table[static_cast<std::uint32_t>(day_of_year + date_of_year_offset)];
     const std::int32_t year_residue =
-        year_week_residues[static_cast<std::size_t>(year_count + largest_year_count)];
+        year_week_residues[static_cast<std::uint32_t>(year_count + largest_year_count)];
     const std::int32_t week_sum = year_residue + day.week_residue;  // [0, 12]
     std::int32_t weekday = week_sum >= days_per_week ? week_sum - days_per_week : week_sum;
     if (year_residue == partly_wraps) [[unlikely]] {
@@ -236,7 +237,7 @@ constexpr calendar_date& convert_by_tables(calendar_date& date) noexcept {
     date.month = day.month;
     date.month_name = month_names[static_cast<std::size_t>(day.month - 1)];
     date.day = day.day;
-    date.day_name = day_names[static_cast<std::size_t>(weekday)];
+    date.day_name = day_names[static_cast<std::uint32_t>(weekday)];
     date.hour = time.hour;
     date.minute = time.minute;
     return date;

@@ -34,6 +34,18 @@ inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
 
 namespace detail {
 
+// The least value of each number of digits, [1, 10], with no leading 0: 0 for one digit, which
+// may be a lone 0.
+inline constexpr auto least_of_digits = [] {
+    std::array<std::uint64_t, common_digit_limit + 1> least{};
+    std::uint64_t power = 1;
+    for (std::size_t count = 2; count < least.size(); ++count) {
+        power *= 10;
+        least[count] = power;
+    }
+    return least;
+}();
+
 #if RECKON_SSE2 && defined(__x86_64__)
 
 // A value below 10^8 times a power of ten, or divided by one and rounded down, as the value's
@@ -69,17 +81,25 @@ constexpr scaling divided_by(std::uint64_t divisor) noexcept {
 // For each `end` in [1, 11], how the values of the span's two halves of eight digits give the
 // value of its first `end` digits: that of all 16, divided by 10^(16 - end) and rounded down.
 // For an end of 8 or more, the first half is scaled up and the second cut down; before that,
-// the first half alone is cut down.
-struct digit_cut {
-    scaling first_half;
-    scaling second_half;
+// the first half alone is cut down. The multipliers and shifts are in arrays of their own,
+// each indexed by the end as it is: one scaled index reaches an entry.
+struct digit_cut_table {
+    std::array<std::uint64_t, common_digit_limit + 2> first_multipliers;
+    std::array<std::uint64_t, common_digit_limit + 2> second_multipliers;
+    std::array<std::uint8_t, common_digit_limit + 2> first_shifts;
+    std::array<std::uint8_t, common_digit_limit + 2> second_shifts;
 };
 inline constexpr auto digit_cuts = [] {
-    std::array<digit_cut, common_digit_limit + 2> cuts{};
-    for (std::size_t end = 1; end < cuts.size(); ++end) {
+    digit_cut_table cuts{};
+    for (std::size_t end = 1; end < cuts.first_shifts.size(); ++end) {
         const std::size_t cut = mask_span - end;  // [5, 15]
-        cuts[end] = cut <= 8 ? digit_cut{{power_of_ten(8 - cut), 0}, divided_by(power_of_ten(cut))}
-                             : digit_cut{divided_by(power_of_ten(cut - 8)), {0, 0}};
+        const scaling first =
+            cut <= 8 ? scaling{power_of_ten(8 - cut), 0} : divided_by(power_of_ten(cut - 8));
+        const scaling second = cut <= 8 ? divided_by(power_of_ten(cut)) : scaling{0, 0};
+        cuts.first_multipliers[end] = first.multiplier;
+        cuts.second_multipliers[end] = second.multiplier;
+        cuts.first_shifts[end] = static_cast<std::uint8_t>(first.shift);
+        cuts.second_shifts[end] = static_cast<std::uint8_t>(second.shift);
     }
     return cuts;
 }();
@@ -102,9 +122,9 @@ inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t
     const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
                                           _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
     const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
-    const digit_cut& cut = digit_cuts[end];
-    return ((both & 0xFFFFFFFF) * cut.first_half.multiplier >> cut.first_half.shift) +
-           ((both >> 32) * cut.second_half.multiplier >> cut.second_half.shift);
+    return ((both & 0xFFFFFFFF) * digit_cuts.first_multipliers[end] >>
+            digit_cuts.first_shifts[end]) +
+           ((both >> 32) * digit_cuts.second_multipliers[end] >> digit_cuts.second_shifts[end]);
 }
 
 #else
@@ -137,20 +157,26 @@ inline std::uint64_t digits_value(const char* text, std::size_t text_end,
 inline common_piece read_common_piece(const char* piece) noexcept {
     const char* const text = piece + count_offset;
     const std::uint32_t line_feeds = bytes_equal_to(text, '\n');
-    const bool negative = text[0] == '-';
+    const std::uint32_t negative = text[0] == '-' ? 1 : 0;
     // The bytes before the text's first line feed that are neither digits nor a leading '-'.
     // Without a line feed among the 16 bytes, line_feeds - 1 takes in all of them, and
     // bits 16 and up, which are never digits.
-    const std::uint32_t others =
-        ~(decimal_digits(text) | line_feeds | std::uint32_t{negative}) & (line_feeds - 1);
-    const auto end = static_cast<std::size_t>(std::countr_zero(line_feeds));
-    const std::size_t count = end - std::size_t{negative};  // wraps for "-\n", and is refused
+    const std::uint32_t others = ~(decimal_digits(text) | line_feeds | negative) & (line_feeds - 1);
+    // Without a line feed, the end is past the span, and the count too long to be common.
+    const auto end =
+        static_cast<std::uint32_t>(std::countr_zero(line_feeds | std::uint32_t{1} << mask_span));
+    const std::size_t count = end - negative;  // wraps for "-\n", and is refused
     if ((others | (bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset))) != 0 ||
-        count - 1 >= common_digit_limit || (count > 1 && text[negative ? 1 : 0] == '0')) {
+        count - 1 >= common_digit_limit) {
         return {0, 0};
     }
     const std::uint64_t magnitude = detail::digits_value(text, end, count);
-    return {count_offset + end + 1, saturated_count(negative, magnitude)};
+    // A first digit 0 of several (octal, to read_count) leaves the value below the least value
+    // of its number of digits. Tested on the value, the test is one comparison.
+    if (magnitude < detail::least_of_digits[count]) {
+        return {0, 0};
+    }
+    return {count_offset + end + 1, saturated_count(negative != 0, magnitude)};
 }
 
 }  // namespace reckon::cli

@@ -106,9 +106,13 @@ private:
             return false;  // a short piece
         }
         const char* const text = piece + count_offset;
-        for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
-            if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
-                return false;
+        // Nearly every count text fits one span: the loop over the spans before the last is
+        // kept out of the way of the run's loop.
+        if (whole_spans_ != 0) [[unlikely]] {
+            for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
+                if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
+                    return false;
+                }
             }
         }
         return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
@@ -185,6 +189,17 @@ void read_uncommon_piece(common_piece& piece, const char* first, const char* las
     }
 }
 
+// `minutes` as a value that the compiler takes to be made here, at the end of the reading ahead
+// in the loop: the conversion of the count, and the loads of its tables, are then compiled
+// after that reading, as they are written, and not moved above it, where every field of the
+// record would live through the reading and be kept on the stack.
+std::int32_t after_reading_ahead(std::int32_t minutes) noexcept {
+#if defined(__GNUC__)
+    asm volatile("" : "+r"(minutes));
+#endif
+    return minutes;
+}
+
 // Each converts up to group_size whole pieces from `first` on in [first, last), their lines
 // written at `out`, which has room for group_size lines; one for each answer of the probe.
 
@@ -213,7 +228,7 @@ group_end convert_group_reading_ahead(const char* first, const char* last, char*
         }
         const char* const next_start = first + piece.size;
         const common_piece after_next = read_common_piece(next_start + next.size);
-        out = write_line_of_count(out, piece.minutes);
+        out = write_line_of_count(out, after_reading_ahead(piece.minutes));
         first = next_start;
         piece = next;
         next = after_next;

@@ -101,11 +101,19 @@ char* write_field(char* out, const field_table& table, std::int8_t value) noexce
     return write_entry(out, table[static_cast<unsigned char>(value)]);
 }
 
-constexpr field_table zero_filled_fields = make_field_table("", zero_filled_form);  // "%02d"
-constexpr field_table plain_fields = make_field_table("", plain_form);              // "%d"
-constexpr field_table after_colon = make_field_table(":", zero_filled_form);        // ":%02d"
-constexpr field_table after_slash = make_field_table("/", zero_filled_form);        // "/%02d"
-constexpr field_table after_space = make_field_table(" ", zero_filled_form);        // " %02d"
+// The tables, in one object: a line's fields are then found from one address, at fixed
+// distances from it.
+struct field_tables {
+    field_table after_slash;  // "/%02d"
+    field_table after_space;  // " %02d"
+    field_table after_colon;  // ":%02d"
+    field_table zero_filled;  // "%02d"
+    field_table plain;        // "%d"
+};
+constexpr field_tables fields{
+    make_field_table("/", zero_filled_form), make_field_table(" ", zero_filled_form),
+    make_field_table(":", zero_filled_form), make_field_table("", zero_filled_form),
+    make_field_table("", plain_form)};
 
 // The digits of every year of at most four digits, which every count gives ([-3738, 4546]); the
 // sign and the padding are put before them. Any other year (only a record made by hand holds
@@ -126,8 +134,10 @@ template <std::size_t width>
 char* write_year(char* out, std::int16_t year) noexcept {
     static_assert(width <= 3, "the padding is written from a fixed text of width - 1 spaces");
     // The magnitude with no branch on the sign: half the years of a spread input are negative.
-    const unsigned negative = year < 0 ? 1U : 0U;
-    const unsigned magnitude = (static_cast<unsigned>(year) ^ (0U - negative)) + negative;
+    // In 32 bits, where taking the magnitude is one negation and a conditional move.
+    const int value = year;
+    const unsigned negative = value < 0 ? 1U : 0U;
+    const auto magnitude = static_cast<unsigned>(value < 0 ? -value : value);
     if (magnitude > static_cast<unsigned>(widest_tabled_year)) [[unlikely]] {
         return write_decimal(out, year, {width, ' '});
     }
@@ -271,10 +281,10 @@ constexpr auto long_form_months =
 }  // namespace
 
 char* write_long_form(char* out, const calendar_date& date) noexcept {
-    out = write_field(out, zero_filled_fields, date.hour);
-    out = write_field(out, after_colon, date.minute);
+    out = write_field(out, fields.zero_filled, date.hour);
+    out = write_field(out, fields.after_colon, date.minute);
     out = write_entry(out, long_form_days[date.day_name]);
-    out = write_field(out, plain_fields, date.day);
+    out = write_field(out, fields.plain, date.day);
     out = write_entry(out, long_form_months[date.month_name]);
     out = write_year<0>(out, date.year);
     return write_literal(out, ".\n");
@@ -282,10 +292,10 @@ char* write_long_form(char* out, const calendar_date& date) noexcept {
 
 char* write_short_form(char* out, const calendar_date& date) noexcept {
     out = write_year<3>(out, date.year);
-    out = write_field(out, after_slash, date.month);
-    out = write_field(out, after_slash, date.day);
-    out = write_field(out, after_space, date.hour);
-    out = write_field(out, after_colon, date.minute);
+    out = write_field(out, fields.after_slash, date.month);
+    out = write_field(out, fields.after_slash, date.day);
+    out = write_field(out, fields.after_space, date.hour);
+    out = write_field(out, fields.after_colon, date.minute);
     return write_entry(out, short_form_days[date.day_name]);
 }
 
