@@ -115,45 +115,49 @@ constexpr field_tables fields{
     make_field_table(":", zero_filled_form), make_field_table("", zero_filled_form),
     make_field_table("", plain_form)};
 
-// The digits of every year of at most four digits, which every count gives ([-3738, 4546]); the
-// sign and the padding are put before them. Any other year (only a record made by hand holds
-// one) is written digit by digit.
-constexpr int widest_tabled_year = 9999;
-constexpr std::size_t year_entry_size = 8;  // "9999" and its length
-constexpr auto year_digits = [] {
-    std::array<text_entry<year_entry_size>, widest_tabled_year + 1> table{};
-    for (int year = 0; year <= widest_tabled_year; ++year) {
-        table[static_cast<std::size_t>(year)] = make_entry<year_entry_size>("", year, plain_form);
+// Every year of at most four digits, with its sign, as "%3d" writes it: padded to three
+// characters, which only the years of [-9, 99] need. Every count gives a year of [-3738, 4546];
+// a year outside the table (only a record made by hand holds one) is written digit by digit.
+// Indexed by the year itself, so that a year is one entry, copied, with no branch on its sign
+// or its length: half the years of a spread input are negative.
+constexpr int widest_tabled_year = 4999;
+constexpr std::size_t year_entry_size = 8;       // "-4999" and its length
+constexpr decimal_form short_form_year{3, ' '};  // "%3d"
+constexpr auto padded_years = [] {
+    std::array<text_entry<year_entry_size>, 2 * widest_tabled_year + 1> table{};
+    for (int year = -widest_tabled_year; year <= widest_tabled_year; ++year) {
+        table[static_cast<std::size_t>(year + widest_tabled_year)] =
+            make_entry<year_entry_size>("", year, short_form_year);
     }
     return table;
 }();
 
-// The year as "%<width>d" writes it, width at most 3: spaces first, as many as the text falls
-// short of the width, then the sign, then the digits.
-template <std::size_t width>
-char* write_year(char* out, std::int16_t year) noexcept {
-    static_assert(width <= 3, "the padding is written from a fixed text of width - 1 spaces");
-    // The magnitude with no branch on the sign: half the years of a spread input are negative.
-    // In 32 bits, where taking the magnitude is one negation and a conditional move.
-    const int value = year;
-    const unsigned negative = value < 0 ? 1U : 0U;
-    const auto magnitude = static_cast<unsigned>(value < 0 ? -value : value);
-    if (magnitude > static_cast<unsigned>(widest_tabled_year)) [[unlikely]] {
-        return write_decimal(out, year, {width, ' '});
+// The entry of `year`, or nullptr if the table has none.
+const text_entry<year_entry_size>* padded_year(std::int16_t year) noexcept {
+    const auto index = static_cast<unsigned>(year + widest_tabled_year);
+    if (index >= padded_years.size()) [[unlikely]] {
+        return nullptr;
     }
-    const auto& digits = year_digits[magnitude];
-    if constexpr (width > 1) {
-        // Only the years of [-9, 99] are shorter than 3 characters, and few counts give them.
-        const std::size_t length =
-            static_cast<unsigned char>(digits[year_entry_size - 1]) + std::size_t{negative};
-        if (length < width) [[unlikely]] {
-            std::memcpy(out, "  ", width - 1);
-            out += width - length;
-        }
+    return &padded_years[index];
+}
+
+// The year as "%3d" writes it.
+char* write_short_form_year(char* out, std::int16_t year) noexcept {
+    const auto* const entry = padded_year(year);
+    if (entry == nullptr) [[unlikely]] {
+        return write_decimal(out, year, short_form_year);
     }
-    *out = '-';  // kept only where the year is negative: the digits go over it otherwise
-    out += negative;
-    return write_entry(out, digits);
+    return write_entry(out, *entry);
+}
+
+// The year as "%d" writes it: the table's text wherever it has no padding, from 100 on and up
+// to -10.
+char* write_long_form_year(char* out, std::int16_t year) noexcept {
+    const auto* const entry = padded_year(year);
+    if (entry == nullptr || (year > -10 && year < 100)) [[unlikely]] {
+        return write_decimal(out, year, plain_form);
+    }
+    return write_entry(out, *entry);
 }
 
 // The calendar's names with the separators around them in each form, such as " Siveth\n". A
@@ -286,12 +290,12 @@ char* write_long_form(char* out, const calendar_date& date) noexcept {
     out = write_entry(out, long_form_days[date.day_name]);
     out = write_field(out, fields.plain, date.day);
     out = write_entry(out, long_form_months[date.month_name]);
-    out = write_year<0>(out, date.year);
+    out = write_long_form_year(out, date.year);
     return write_literal(out, ".\n");
 }
 
 char* write_short_form(char* out, const calendar_date& date) noexcept {
-    out = write_year<3>(out, date.year);
+    out = write_short_form_year(out, date.year);
     out = write_field(out, fields.after_slash, date.month);
     out = write_field(out, fields.after_slash, date.day);
     out = write_field(out, fields.after_space, date.hour);

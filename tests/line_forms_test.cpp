@@ -69,11 +69,11 @@ TEST(LineForms, MatchPrintfForAnyFieldValues) {
 }
 
 // The years about each end of the written years' table, and of the widths of "%3d" and "%d":
-// the table holds every year of four digits or fewer, and any other is written digit by digit.
+// the table holds every year of [-4999, 4999], and any other is written digit by digit.
 TEST(LineForms, MatchPrintfForYearsAboutEachEdge) {
-    const int years[] = {INT16_MIN, -10000, -9999, -1000, -999, -100,  -99,
-                         -10,       -9,     -1,    0,     1,    9,     10,
-                         99,        100,    999,   1000,  9999, 10000, INT16_MAX};
+    const int years[] = {INT16_MIN, -10000, -9999, -5000, -4999, -3738, -1000, -999,  -100,
+                         -99,       -10,    -9,    -1,    0,     1,     9,     10,    99,
+                         100,       999,    1000,  4546,  4999,  5000,  9999,  10000, INT16_MAX};
     for (const int year : years) {
         calendar_date date = converted(583987);
         date.year = static_cast<std::int16_t>(year);
