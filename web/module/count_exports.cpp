@@ -18,8 +18,10 @@ namespace {
 using reckon::calendar_date;
 
 // The count field's text, as UTF-8. The page takes at most count_text_limit characters, each of
-// at most three bytes in UTF-8 (a character beyond the first 65536 is two of the page's).
-constexpr std::size_t count_text_limit = 1024;
+// at most three bytes in UTF-8 (a character beyond the first 65536 is two of the page's): as
+// many as the longest argument that Linux passes to a program (MAX_ARG_STRLEN, 128 KiB), so
+// that any text the program can be given as an argument reads the same in the page.
+constexpr std::size_t count_text_limit = 128 * 1024;
 char count_text[3 * count_text_limit];
 
 // One line of either form, with the room the writers ask for.

@@ -148,11 +148,14 @@ export function start_count_view(reckon, section) {
 
     function open_fragment() {
         if (location.hash.length > 1) {
+            let text = location.hash.slice(1);
             try {
-                field.value = decodeURIComponent(location.hash.slice(1));
+                text = decodeURIComponent(text);
             } catch {
-                field.value = location.hash.slice(1);
+                // not percent-encoded: the fragment's text as it is
             }
+            // The field shows what is read: a longer fragment is cut, as typing would be.
+            field.value = text.slice(0, reckon.count_text_limit);
         }
         show_count();
     }

@@ -24,7 +24,8 @@ test('the module needs nothing from the page but take_output', () => {
 test('count texts read and their forms written as the program reads and writes them', () => {
     const texts = ['583987', '0x7E900', '0X7e900', '01764400', '+518400', '518400xyz', ' \t\n1036800',
         '-1', '-0', '0999', 'abc', '', '0x', '99999999999', '-99999999999', '2147483647',
-        '2147483648', '-2147483648', '-2147483649', `${'0'.repeat(1000)}583987`, '٣', '\u00a0583987'];
+        '2147483648', '-2147483648', '-2147483649', `${'0'.repeat(1000)}583987`, '٣', '\u00a0583987',
+        `${' '.repeat(1100)}583987`, `${'0'.repeat(5000)}1`];
     const counts = texts.map((text) => reckon.count_of_text(text));
     assert.deepEqual(counts.map((count) => reckon.long_form(count).trimEnd()), long_forms(texts));
     assert.deepEqual(counts.map((count) => reckon.short_form(count).trimEnd()),

@@ -248,6 +248,11 @@ test('the fragment changed in the address opens its count', async () => {
     await page.evaluate(() => { location.hash = '#0x7E900'; });
     await page.waitForFunction(() => document.getElementById('count').value === '0x7E900');
     assert.equal(await value_of(page, '#long-form'), '00:00 Brameth, 1 of Amber Candle, 405.');
+    // A link's text is not bounded by typing: spaces before the count, as many as no field
+    // would take a keystroke at a time, still read as the program reads them.
+    await page.evaluate(() => { location.hash = `#${'%20'.repeat(1100)}583987`; });
+    await page.waitForFunction(() => document.getElementById('count').value.endsWith('583987'));
+    assert.equal(await value_of(page, '#long-form'), '13:07 Siveth, 16 of Wolf\'s Eye, 405.');
     await page.close();
 });
 
