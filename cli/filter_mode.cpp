@@ -16,8 +16,10 @@
 namespace reckon::cli {
 namespace {
 
-// Input is read in blocks of this size, and pieces are found in place in the block.
-constexpr std::size_t input_block_size = 64 * 1024;
+// Input is read in blocks of this size, and pieces are found in place in the block. A read of a
+// large file costs its system call and its copy; blocks of 128 KiB took a few percent less time
+// than blocks of 64 KiB on a log of short lines, where the reading is a third of the work.
+constexpr std::size_t input_block_size = 128 * 1024;
 static_assert(input_block_size > piece_limit, "an unfinished piece must leave room to read");
 
 // The text of a piece that starts at `piece` and holds `size` bytes from which its line
@@ -60,10 +62,30 @@ public:
     const char* write_run(const char* first, const char* last, char*& out,
                           std::size_t& left) const noexcept {
         const char* const last_start = last - size_;  // where the last whole piece can start
-        do {
+        if (whole_spans_ != 0) [[unlikely]] {
+            do {
+                out = write_line(out);
+                first += size_;
+            } while (--left != 0 && first <= last_start && has_text_at(first));
+            return first;
+        }
+        // A text of one span, as nearly every one is. The pieces after the first are checked
+        // two at a time, with one branch for both: a run's time goes to its loop's branches
+        // and bounds more than to its compares, and a run ends only once.
+        out = write_line(out);
+        first += size_;
+        --left;
+        while (left >= 2 && first + size_ <= last_start &&
+               (one_span_differences(first) | one_span_differences(first + size_)) == 0) {
+            out = write_line(write_line(out));
+            first += 2 * size_;
+            left -= 2;
+        }
+        if (left != 0 && first <= last_start && one_span_differences(first) == 0) {
             out = write_line(out);
             first += size_;
-        } while (--left != 0 && first <= last_start && has_text_at(first));
+            --left;
+        }
         return first;
     }
 
@@ -102,7 +124,7 @@ private:
     // text. Compared mask_span bytes at a time: the mask_span - 1 bytes after either text
     // must be readable, as they are in the input block.
     bool has_text_at(const char* piece) const noexcept {
-        if ((bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset)) != 0) {
+        if (line_feeds_before_text(piece) != 0) {
             return false;  // a short piece
         }
         const char* const text = piece + count_offset;
@@ -116,6 +138,19 @@ private:
             }
         }
         return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
+    }
+
+    // For a text of one span: no bits set if the piece at `piece`, which has the last piece's
+    // size in the block, has its text, and the bits of the bytes that differ, or of the line
+    // feeds of a short piece, if not.
+    std::uint32_t one_span_differences(const char* piece) const noexcept {
+        return line_feeds_before_text(piece) |
+               (~bytes_equal(piece + count_offset, text_) & last_span_);
+    }
+
+    // The line feeds of the piece at `piece` before its text: those of a short piece.
+    static std::uint32_t line_feeds_before_text(const char* piece) noexcept {
+        return bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset);
     }
 
     // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string

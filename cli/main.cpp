@@ -40,7 +40,7 @@ int report(const reckon::cli::outcome& result) noexcept {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Static: the output block is 64 KiB, and reckon runs under a stack limit far below that.
+    // Static: the output block is 32 KiB, and reckon runs under a stack limit below that.
     static reckon::cli::descriptor_sink standard_output{reckon::cli::standard_output};
     static reckon::cli::output_buffer output{standard_output};
     if (argc > 1) {

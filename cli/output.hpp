@@ -21,8 +21,9 @@ struct outcome {
 class output_buffer {
 public:
     // Large enough that output to a file or pipe goes out in large blocks, small enough to stay
-    // in the cache beside the input block.
-    static constexpr std::size_t capacity = 64 * 1024;
+    // in the cache beside the input block. Blocks of 64 KiB were no faster, and the memory the
+    // program takes is held to the input block and this one.
+    static constexpr std::size_t capacity = 32 * 1024;
 
     explicit output_buffer(byte_sink& sink) noexcept : sink_(sink) {}
     output_buffer(const output_buffer&) = delete;

@@ -337,8 +337,8 @@ TEST(LineEndings, FollowThePlatform) {
     const std::string line_78 = "ABCDEFGHIJKL 583987" + std::string(59, ' ');
     const std::string voreth = "404/01/01 00:00 Voreth\n";
     const std::string siveth = "405/02/16 13:07 Siveth\n";
-    // Line feeds up to where reckon's first read of 64 KiB ends in the CR of a CR LF.
-    const std::string to_the_block_end(65535 - line_78.size(), '\n');
+    // Line feeds up to where reckon's first read of 128 KiB ends in the CR of a CR LF.
+    const std::string to_the_block_end(128 * 1024 - 1 - line_78.size(), '\n');
     std::string voreths;
     for (std::size_t i = 0; i < to_the_block_end.size(); ++i) {
         voreths += voreth;
