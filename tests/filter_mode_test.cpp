@@ -171,8 +171,10 @@ TEST(FilterMode, MatchesTheStdioFilterWhateverTheReadSizes) {
 // A piece whose count text is the same as the last piece's gets the last line again. Lines
 // drawn from a few that share their count texts, or nearly: other first 13 characters, one
 // byte more or less, no line feed, a last byte that differs where no line feed ends the piece,
-// short pieces that read as 0, and long lines whose pieces repeat; cut into reads of every
-// size, so that a piece and the one before it fall into different reads and blocks.
+// short pieces that read as 0, a short piece whose bytes would give the last piece's text at
+// its size, and long lines whose pieces repeat; each drawn for a run of a few pieces, or now
+// and then for a run longer than the filter's groups; cut into reads of every size, so that a
+// piece and the one before it fall into different reads and blocks.
 TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
     const std::string long_piece = "ABCDEFGHIJKL 583987" + std::string(60, ' ');  // 79 bytes
     // 79 bytes with no line feed, whose texts differ in their last byte only, and a piece of
@@ -184,6 +186,7 @@ TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
         long_count + "\n",
         "ABCDEFGHIJKL 583987\n",
         "xxxxxxxxxxxx 583987\n",
+        "\nBCDEFGHIJKL 583987\n",  // "\n", then a piece of its own
         "ABCDEFGHIJKL 583987",
         "ABCDEFGHIJKL 583987 \n",
         "ABCDEFGHIJKL 5839870\n",
@@ -203,9 +206,9 @@ TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
     std::mt19937 random(3);
     for (int round = 0; round < 20; ++round) {
         std::string input;
-        while (input.size() < 3 * 65536) {
+        while (input.size() < 3 * 128 * 1024) {
             const std::string& line = lines[random() % std::size(lines)];
-            for (auto repeat = random() % 6; repeat-- > 0;) {
+            for (auto repeat = random() % 8 == 0 ? random() % 150 : random() % 6; repeat-- > 0;) {
                 input += line;
             }
         }
