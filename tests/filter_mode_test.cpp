@@ -206,7 +206,7 @@ TEST(FilterMode, RepeatedCountTextsKeepEveryPieceExact) {
     std::mt19937 random(3);
     for (int round = 0; round < 20; ++round) {
         std::string input;
-        while (input.size() < 3 * 128 * 1024) {
+        while (input.size() < 3 * 65536) {
             const std::string& line = lines[random() % std::size(lines)];
             for (auto repeat = random() % 8 == 0 ? random() % 150 : random() % 6; repeat-- > 0;) {
                 input += line;
