@@ -21,8 +21,8 @@ struct outcome {
 class output_buffer {
 public:
     // Large enough that output to a file or pipe goes out in large blocks, small enough to stay
-    // in the cache beside the input block. Blocks of 64 KiB were no faster, and the memory the
-    // program takes is held to the input block and this one.
+    // in the cache beside the input block. Blocks of 64 KiB were no faster; this size leaves
+    // the larger input block room in the program's memory.
     static constexpr std::size_t capacity = 32 * 1024;
 
     explicit output_buffer(byte_sink& sink) noexcept : sink_(sink) {}
