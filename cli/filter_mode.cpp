@@ -133,12 +133,12 @@ private:
         // kept out of the way of the run's loop.
         if (whole_spans_ != 0) [[unlikely]] {
             for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
-                if (bytes_equal(text + i, text_ + i) != first_bytes_of_span(mask_span)) {
+                if (span_differences(text, i, first_bytes_of_span(mask_span)) != 0) {
                     return false;
                 }
             }
         }
-        return (bytes_equal(text + whole_spans_, text_ + whole_spans_) & last_span_) == last_span_;
+        return span_differences(text, whole_spans_, last_span_) == 0;
     }
 
     // For a text of one span: no bits set if the piece at `piece`, which has the last piece's
@@ -146,7 +146,14 @@ private:
     // feeds of a short piece, if not.
     std::uint32_t one_span_differences(const char* piece) const noexcept {
         return line_feeds_before_text(piece) |
-               (~bytes_equal(piece + count_offset, text_) & last_span_);
+               span_differences(piece + count_offset, 0, last_span_);
+    }
+
+    // The bits of `bytes`, a mask of a span, where the span at offset `at` of the text at
+    // `text` differs from the last piece's text.
+    std::uint32_t span_differences(const char* text, std::size_t at,
+                                   std::uint32_t bytes) const noexcept {
+        return ~bytes_equal(text + at, text_ + at) & bytes;
     }
 
     // The line feeds of the piece at `piece` before its text: those of a short piece.
