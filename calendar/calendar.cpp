@@ -28,8 +28,30 @@ static_assert(fields_are(converted(-1), 404, 1, 1, 0, -1, 2),
 static_assert(fields_are(converted(-2147483647 - 1), -3738, 1, -7, -2, -8, 1),
               "the smallest count");
 
+// The fields of a count from 0 up, back to their count, or what is wrong with them.
+constexpr calendar_date counted(int year, int month, int day, int hour, int minute) noexcept {
+    calendar_date date{};
+    date.minutes = -1;  // kept where the fields are refused
+    date.year = static_cast<std::int16_t>(year);
+    date.month = static_cast<std::int8_t>(month);
+    date.day = static_cast<std::int8_t>(day);
+    date.hour = static_cast<std::int8_t>(hour);
+    date.minute = static_cast<std::int8_t>(minute);
+    detail::count_by_fields(date);
+    return date;
+}
+
+static_assert(counted(405, 2, 16, 13, 7).minutes == 583987);
+static_assert(fields_are(counted(405, 2, 16, 13, 7), 405, 2, 16, 13, 7, 3),
+              "the inverse names the day as to_calendar does");
+static_assert(counted(404, 1, 1, 0, 0).minutes == 0);
+static_assert(counted(4546, 7, 9, 2, 7).minutes == 2147483647, "the largest count");
+static_assert(counted(4546, 7, 9, 2, 8).minutes == -1, "the minute after it has no count");
+
 }  // namespace
 
 calendar_date& to_calendar(calendar_date& date) noexcept { return detail::convert_by_tables(date); }
+
+date_fault from_calendar(calendar_date& date) noexcept { return detail::count_by_fields(date); }
 
 }  // namespace reckon

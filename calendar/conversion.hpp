@@ -23,8 +23,10 @@ constexpr std::int32_t days_per_year = days_per_month * months_per_year;
 constexpr std::int32_t minutes_per_year = minutes_per_day * days_per_year;
 static_assert(month_names.size() == months_per_year);
 
-// Every division of the calendar truncates toward zero, so a negative count gives the fields of
-// its magnitude, negated. The conversion divides the signed count by the minutes of a day and of
+// Every division of the calendar truncates toward zero, so a negative count's minute, hour, day
+// count and year count are those of its magnitude, negated; its day is that day count plus 1,
+// and its month is always the first, whose index stands in for every negative month count. The
+// conversion divides the signed count by the minutes of a day and of
 // a year, and takes the rest of the fields from the two signed remainders through the tables
 // below, indexed by the remainder plus its largest magnitude: the entries of the negative
 // remainders hold the negated fields. The sign is dealt with in the quotient's correction below
@@ -209,6 +211,23 @@ constexpr auto date_of_year_table = [] {
     return table;
 }();
 
+// The index into day_names of the day `day_of_year` ([-359, 359], signed as the count is) of
+// the year with `year_count`: the sum of the residues of the year and of the day, where the
+// year has one, and the week sum's own rule where it has none.
+constexpr std::uint32_t weekday_of(std::int32_t year_count, std::int32_t day_of_year) noexcept {
+    const std::int32_t year_residue =
+        year_week_residues[static_cast<std::uint32_t>(year_count + largest_year_count)];
+    const std::int32_t day_residue =
+        date_of_year_table[static_cast<std::uint32_t>(day_of_year + date_of_year_offset)]
+            .week_residue;
+    const std::int32_t week_sum = year_residue + day_residue;  // [0, 12]
+    std::int32_t weekday = week_sum >= days_per_week ? week_sum - days_per_week : week_sum;
+    if (year_residue == partly_wraps) [[unlikely]] {
+        weekday = weekday_index(year_count, week_part_of(day_of_year));
+    }
+    return static_cast<std::uint32_t>(weekday);  // [0, 6]
+}
+
 // What to_calendar does: fills every field of `date` but `minutes` from `date.minutes` and
 // returns `date`. Constexpr, so that the anchors in calendar.cpp are checked as the library
 // builds.
@@ -225,22 +244,60 @@ constexpr calendar_date& convert_by_tables(calendar_date& date) noexcept {
         time_of_day_table[static_cast<std::uint32_t>(minute_of_day + time_of_day_offset)];
     const date_of_year& day =
         date_of_year_table[static_cast<std::uint32_t>(day_of_year + date_of_year_offset)];
-    const std::int32_t year_residue =
-        year_week_residues[static_cast<std::uint32_t>(year_count + largest_year_count)];
-    const std::int32_t week_sum = year_residue + day.week_residue;  // [0, 12]
-    std::int32_t weekday = week_sum >= days_per_week ? week_sum - days_per_week : week_sum;
-    if (year_residue == partly_wraps) [[unlikely]] {
-        weekday = weekday_index(year_count, week_part_of(day_of_year));
-    }
-
     date.year = static_cast<std::int16_t>(year_count + base_year);
     date.month = day.month;
     date.month_name = month_names[static_cast<std::size_t>(day.month - 1)];
     date.day = day.day;
-    date.day_name = day_names[static_cast<std::uint32_t>(weekday)];
+    date.day_name = day_names[weekday_of(year_count, day_of_year)];
     date.hour = time.hour;
     date.minute = time.minute;
     return date;
+}
+
+// The largest count. Fields each within its range pass it in its year, after 02:07 on day 9 of
+// month 7 of last_year.
+constexpr std::int32_t largest_count = std::numeric_limits<std::int32_t>::max();
+static_assert(base_year + largest_year_count == last_year);
+
+// What from_calendar does: the count of the fields of `date`, the digits of one mixed radix
+// (minutes of 60, hours of 24, days of 30, months of 12, years from base_year) once each is
+// found in its range, and its names. Constexpr, for the anchors in calendar.cpp.
+constexpr date_fault count_by_fields(calendar_date& date) noexcept {
+    // Each range as one unsigned comparison: a value below the range wraps above it.
+    const auto outside = [](std::int32_t value, std::int32_t first, std::int32_t size) {
+        return static_cast<std::uint32_t>(value - first) >= static_cast<std::uint32_t>(size);
+    };
+    if (outside(date.year, base_year, largest_year_count + 1)) {
+        return date_fault::year;
+    }
+    if (outside(date.month, 1, months_per_year)) {
+        return date_fault::month;
+    }
+    if (outside(date.day, 1, days_per_month)) {
+        return date_fault::day;
+    }
+    if (outside(date.hour, 0, hours_per_day)) {
+        return date_fault::hour;
+    }
+    if (outside(date.minute, 0, minutes_per_hour)) {
+        return date_fault::minute;
+    }
+    const auto year_count = static_cast<std::uint32_t>(date.year - base_year);  // [0, 4142]
+    const auto day_of_year = static_cast<std::uint32_t>((date.month - 1) * days_per_month +
+                                                        date.day - 1);  // [0, 359]
+    const std::uint32_t days = year_count * days_per_year + day_of_year;  // [0, 1491479]
+    // Unsigned, where the largest sum, 2147731199, fits.
+    const std::uint32_t minutes = days * minutes_per_day +
+                                  static_cast<std::uint32_t>(date.hour * minutes_per_hour +
+                                                             date.minute);  // [0, 2147731199]
+    if (minutes > static_cast<std::uint32_t>(largest_count)) {
+        return date_fault::past_last_count;
+    }
+    date.minutes = static_cast<std::int32_t>(minutes);
+    date.month_name = month_names[static_cast<std::size_t>(date.month - 1)];
+    date.day_name = day_names[weekday_of(static_cast<std::int32_t>(year_count),
+                                         static_cast<std::int32_t>(day_of_year))];
+    return date_fault::none;
 }
 
 }  // namespace reckon::detail

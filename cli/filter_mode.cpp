@@ -16,12 +16,6 @@
 namespace reckon::cli {
 namespace {
 
-// Input is read in blocks of this size, and pieces are found in place in the block. A read of a
-// large file costs its system call and its copy; blocks of 128 KiB took a few percent less time
-// than blocks of 64 KiB on a log of short lines, where the reading is a third of the work.
-constexpr std::size_t input_block_size = 128 * 1024;
-static_assert(input_block_size > piece_limit, "an unfinished piece must leave room to read");
-
 // The text of a piece that starts at `piece` and holds `size` bytes from which its line
 // follows: its bytes from offset 13 to its end. A piece too short to reach past offset 13 has
 // none, and reads as 0.
@@ -210,8 +204,8 @@ std::size_t piece_size(const char* first, const char* last) noexcept {
     return last - first >= static_cast<std::ptrdiff_t>(piece_limit) ? piece_limit : 0;
 }
 
-// What the readers of a piece may read past the end of the input in the block.
-constexpr std::size_t block_overrun = std::max({piece_reach, common_piece_reach, mask_span});
+static_assert(filter_input::overrun >= std::max({piece_reach, common_piece_reach, mask_span}),
+              "the block holds what the readers of a piece read past the end of the input");
 
 // Where a group of pieces ended: at the piece `next`, its lines at `out`, and whether that is
 // where the block's whole pieces end, at `last` or at an unfinished piece.
@@ -310,7 +304,7 @@ group_end convert_group_comparing(const char* first, const char* last, char* out
 
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
-// (`last` if none is), or nullptr if `output` failed. The block_overrun bytes after `last`
+// (`last` if none is), or nullptr if `output` failed. The filter_input::overrun bytes after `last`
 // must be readable and hold no line feed. Flattened: the path of one count, where the filter
 // spends its time, is compiled into this loop whole, so that its values stay in registers.
 [[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
@@ -339,28 +333,42 @@ group_end convert_group_comparing(const char* first, const char* last, char* out
 
 }  // namespace
 
-outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
-    // The input, and room after it for what the readers of its last piece read. Static, as
-    // the output block is: together they would take more than a small stack limit allows.
-    static char block[input_block_size + block_overrun];
-    std::size_t held = 0;  // bytes of an unfinished piece, kept at the start of the block
+bool filter_input::convert(std::size_t size, output_buffer& output) noexcept {
+    char* const end = block_ + held_ + size;
+    std::memset(end, 0, overrun);  // no line feed past the input
+    const char* const unfinished = convert_whole_pieces(block_, end, output);
+    if (unfinished == nullptr) {
+        return false;
+    }
+    held_ = static_cast<std::size_t>(end - unfinished);
+    std::memmove(block_, unfinished, held_);
+    return true;
+}
+
+bool filter_input::finish(output_buffer& output) noexcept {
+    if (held_ == 0) {
+        return true;
+    }
+    char* const line = output.reserve(short_form_room);
+    if (line == nullptr) {
+        return false;
+    }
+    output.commit(write_line_of_count(line, read_count(count_text_of(block_, held_))));
+    held_ = 0;
+    return true;
+}
+
+outcome run_filter_mode(byte_source& input, output_buffer& output, filter_input& block) noexcept {
     for (;;) {
         // The read may wait for input: first let everything so far be seen.
         if (!output.flush()) {
             return output.write_failure();
         }
-        const std::ptrdiff_t count = input.read(block + held, input_block_size - held);
+        const std::ptrdiff_t count = input.read(block.room(), block.room_size());
         if (count <= 0) {
             const int read_error = count < 0 ? errno : 0;
             // What was taken before the end or the failure is a last piece like any other.
-            if (held > 0) {
-                char* const line = output.reserve(short_form_room);
-                if (line == nullptr) {
-                    return output.write_failure();
-                }
-                output.commit(write_line_of_count(line, read_count(count_text_of(block, held))));
-            }
-            if (!output.flush()) {
+            if (!block.finish(output) || !output.flush()) {
                 return output.write_failure();
             }
             if (count < 0) {
@@ -368,14 +376,9 @@ outcome run_filter_mode(byte_source& input, output_buffer& output) noexcept {
             }
             return {};
         }
-        char* const end = block + held + count;
-        std::memset(end, 0, block_overrun);  // no line feed past the input
-        const char* const unfinished = convert_whole_pieces(block, end, output);
-        if (unfinished == nullptr) {
+        if (!block.convert(static_cast<std::size_t>(count), output)) {
             return output.write_failure();
         }
-        held = static_cast<std::size_t>(end - unfinished);
-        std::memmove(block, unfinished, held);
     }
 }
 

@@ -40,12 +40,14 @@ int report(const reckon::cli::outcome& result) noexcept {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Static: the output block is 32 KiB, and reckon runs under a stack limit below that.
+    // Static: the output block is 32 KiB, the input block 128 KiB, and reckon runs under a stack
+    // limit below either.
     static reckon::cli::descriptor_sink standard_output{reckon::cli::standard_output};
     static reckon::cli::output_buffer output{standard_output};
     if (argc > 1) {
         return report(reckon::cli::run_argument_mode(argv + 1, argv + argc, output));
     }
     reckon::cli::descriptor_source standard_input{reckon::cli::standard_input};
-    return report(reckon::cli::run_filter_mode(standard_input, output));
+    static reckon::cli::filter_input input_block;
+    return report(reckon::cli::run_filter_mode(standard_input, output, input_block));
 }

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chunked_source source(input, data[0]);
     string_sink sink;
     reckon::cli::output_buffer output(sink);
-    const reckon::cli::outcome result = reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    const reckon::cli::outcome result = reckon::cli::run_filter_mode(source, output, block);
     if (result.how != reckon::cli::outcome::ending::done ||
         sink.text != reckon::plain::filter(input)) {
         std::abort();

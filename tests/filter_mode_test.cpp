@@ -83,7 +83,8 @@ filter_run run_filter(const std::string& input, std::vector<std::size_t> read_si
     text_source source(input, std::move(read_sizes));
     text_sink sink;
     reckon::cli::output_buffer output(sink);
-    const outcome result = reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    const outcome result = reckon::cli::run_filter_mode(source, output, block);
     return {result, sink.text};
 }
 
@@ -249,7 +250,8 @@ TEST(FilterMode, WritesEverythingBeforeEachRead) {
     reckon::cli::output_buffer output(sink);
     std::vector<std::string> seen;
     source.on_read = [&] { seen.push_back(sink.text); };
-    reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    reckon::cli::run_filter_mode(source, output, block);
     const std::vector<std::string> expected = {"", line_583987, line_583987 + line_583987,
                                                line_583987 + line_583987};
     EXPECT_EQ(seen, expected);
@@ -265,7 +267,8 @@ TEST(FilterMode, WritesLargeBlocksForLargeReads) {
     text_source source(input, {1 << 20});
     text_sink sink;
     reckon::cli::output_buffer output(sink);
-    reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    reckon::cli::run_filter_mode(source, output, block);
     EXPECT_EQ(sink.text.size(), 100000 * line_583987.size());
     EXPECT_LE(sink.writes, sink.text.size() / (reckon::cli::output_buffer::capacity / 2) + 1);
 }
@@ -274,7 +277,8 @@ TEST(FilterMode, AfterAFailedWriteReadsNoMore) {
     text_source source(std::string(1 << 20, '\n'), {4096});
     text_sink sink(ENOSPC);
     reckon::cli::output_buffer output(sink);
-    const outcome result = reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    const outcome result = reckon::cli::run_filter_mode(source, output, block);
     EXPECT_EQ(result.how, outcome::ending::write_failed);
     EXPECT_EQ(result.error_number, ENOSPC);
     EXPECT_EQ(sink.writes, 1U);
@@ -287,7 +291,8 @@ TEST(FilterMode, AFailedReadWritesWhatCameBeforeIt) {
     text_source source("ABCDEFGHIJKL 583987\nABCDEFGHIJKL 583987", {4096}, EIO);
     text_sink sink;
     reckon::cli::output_buffer output(sink);
-    const outcome result = reckon::cli::run_filter_mode(source, output);
+    reckon::cli::filter_input block;
+    const outcome result = reckon::cli::run_filter_mode(source, output, block);
     EXPECT_EQ(result.how, outcome::ending::read_failed);
     EXPECT_EQ(result.error_number, EIO);
     EXPECT_EQ(sink.text, line_583987 + line_583987);

@@ -80,8 +80,35 @@ RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 7> day_names = {
 // The year of minute count 0.
 inline constexpr std::int16_t base_year = 404;
 
+// The year of the largest count, 2147483647 (02:07 on day 9 of Gold Harvest).
+inline constexpr std::int16_t last_year = 4546;
+
 // Fills every field of `date` but `minutes` from `date.minutes` and returns `date`.
-// Accepts every count; `day_name` always points at one of the seven names.
+// Accepts every count; `day_name` always points at one of the seven names. A negative count's
+// fields come from truncating division, whose remainders are negative: its minute and hour
+// count down from 0, its day from 1 and its year from 404 (-1 gives 00:-1 on day 1 of 404,
+// -1440 day 0, -518400 year 403), and its month is 1, Amber Candle, whatever its month count.
 RECKON_CALENDAR_API calendar_date& to_calendar(calendar_date& date) noexcept;
+
+// What from_calendar finds wrong with a date: the first field, in the record's order, outside
+// its range, or fields within their ranges that are past the largest count.
+enum class date_fault : std::uint8_t {
+    none,             // the fields name a count
+    year,             // not in [base_year, last_year]
+    month,            // not in [1, 12]
+    day,              // not in [1, 30]
+    hour,             // not in [0, 23]
+    minute,           // not in [0, 59]
+    past_last_count,  // after 02:07 on day 9 of Gold Harvest, 4546
+};
+
+// The inverse of to_calendar over the counts from 0 to 2147483647: if some such count has the
+// `year`, `month`, `day`, `hour` and `minute` of `date`, sets `minutes` to it and both names as
+// to_calendar does, and returns date_fault::none; otherwise leaves `date` as it was and returns
+// what is wrong. For every count from 0 up, the five fields that to_calendar gives come back to
+// that count. Negative counts are outside its domain, since their fields do not name them: 0
+// and -43200 (00:00 on day 1 of Amber Candle, 404, both) give the same five fields. A field
+// with a negative part is therefore refused.
+RECKON_CALENDAR_API date_fault from_calendar(calendar_date& date) noexcept;
 
 }  // namespace reckon
