@@ -283,13 +283,13 @@ constexpr date_fault count_by_fields(calendar_date& date) noexcept {
         return date_fault::minute;
     }
     const auto year_count = static_cast<std::uint32_t>(date.year - base_year);  // [0, 4142]
-    const auto day_of_year = static_cast<std::uint32_t>((date.month - 1) * days_per_month +
-                                                        date.day - 1);  // [0, 359]
+    const auto day_of_year =
+        static_cast<std::uint32_t>((date.month - 1) * days_per_month + date.day - 1);  // [0, 359]
     const std::uint32_t days = year_count * days_per_year + day_of_year;  // [0, 1491479]
     // Unsigned, where the largest sum, 2147731199, fits.
-    const std::uint32_t minutes = days * minutes_per_day +
-                                  static_cast<std::uint32_t>(date.hour * minutes_per_hour +
-                                                             date.minute);  // [0, 2147731199]
+    const std::uint32_t minutes =
+        days * minutes_per_day +
+        static_cast<std::uint32_t>(date.hour * minutes_per_hour + date.minute);  // [0, 2147731199]
     if (minutes > static_cast<std::uint32_t>(largest_count)) {
         return date_fault::past_last_count;
     }

@@ -146,8 +146,8 @@ size_t reckon_long_form(int32_t minutes, char* buffer, size_t size) {
 }
 
 size_t reckon_short_form(int32_t minutes, char* buffer, size_t size) {
-    return write_as_snprintf<reckon::cli::short_form_room>(reckon::cli::write_short_form,
-                                                           minutes, buffer, size);
+    return write_as_snprintf<reckon::cli::short_form_room>(reckon::cli::write_short_form, minutes,
+                                                           buffer, size);
 }
 
 // From malloc, which serves every C program, rather than operator new, which needs the C++

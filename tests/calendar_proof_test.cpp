@@ -3,10 +3,11 @@
 // signed 32-bit range. The conversion is compiled into this test, optimised even in a Debug
 // build, so that the whole range takes seconds; to_calendar itself, as the library was built,
 // is held to them on a subset that still meets every minute of the day and every day of the
-// year on both sides of 0, so that it looks up every entry of the tables. Where the whole range
-// would take too long (under an emulator or the sanitizers, but not under a WASI runtime), or
-// where the build leaves the whole range to the native build (RECKON_PROOF_EVERY_COUNT off), the
-// conversion is checked on that subset only.
+// year on both sides of 0, so that it looks up every entry of the tables. Each count from 0 up
+// is also taken back from its five fields, by the inverse, to the count and its names. Where the
+// whole range would take too long (under an emulator or the sanitizers, but not under a WASI
+// runtime), or where the build leaves the whole range to the native build (RECKON_PROOF_EVERY_COUNT
+// off), the conversion is checked on that subset only.
 
 #include <gtest/gtest.h>
 
@@ -85,14 +86,28 @@ struct share {
     std::array<bool, 2 * days_per_year> days_met{};
 };
 
-template <calendar_date& (*convert)(calendar_date&) noexcept>
+// Whether the inverse takes the fields of `converted`, a count of 0 or more, back to it.
+template <reckon::date_fault (*invert)(calendar_date&) noexcept>
+bool inverse_gives_back(const calendar_date& converted) {
+    calendar_date fields{};
+    fields.year = converted.year;
+    fields.month = converted.month;
+    fields.day = converted.day;
+    fields.hour = converted.hour;
+    fields.minute = converted.minute;
+    return invert(fields) == reckon::date_fault::none && same_record(fields, converted);
+}
+
+template <calendar_date& (*convert)(calendar_date&) noexcept,
+          reckon::date_fault (*invert)(calendar_date&) noexcept>
 void check_share(std::int64_t first, std::int64_t last, std::int64_t stride, share& result) {
     for (std::int64_t minutes = first; minutes <= last; minutes += stride) {
         const auto count = static_cast<std::int32_t>(minutes);
         calendar_date date{};
         date.minutes = count;
         convert(date);
-        if (!same_record(date, reckon::plain::calendar(count))) {
+        if (!same_record(date, reckon::plain::calendar(count)) ||
+            (count >= 0 && !inverse_gives_back<invert>(date))) {
             result.first_difference = minutes;
             return;
         }
@@ -112,7 +127,8 @@ void check_share(std::int64_t first, std::int64_t last, std::int64_t stride, sha
 // the platform has threads (a WASI program has one), and reports the first count whose record
 // differs from the plain steps' and, for a subset, whether it met every minute of the day and every
 // day of the year on both sides of 0.
-template <calendar_date& (*convert)(calendar_date&) noexcept>
+template <calendar_date& (*convert)(calendar_date&) noexcept,
+          reckon::date_fault (*invert)(calendar_date&) noexcept>
 void check_against_plain_steps(std::int64_t stride) {
     const std::int64_t steps = (highest - lowest) / stride + 1;
 #if RECKON_PROOF_THREADS
@@ -130,9 +146,9 @@ void check_against_plain_steps(std::int64_t stride) {
         const std::int64_t last = std::min(highest, first + (steps_per_worker - 1) * stride);
         share& result = shares[static_cast<std::size_t>(i)];
 #if RECKON_PROOF_THREADS
-        threads.emplace_back(check_share<convert>, first, last, stride, std::ref(result));
+        threads.emplace_back(check_share<convert, invert>, first, last, stride, std::ref(result));
 #else
-        check_share<convert>(first, last, stride, result);
+        check_share<convert, invert>(first, last, stride, result);
 #endif
     }
 #if RECKON_PROOF_THREADS
@@ -156,6 +172,9 @@ void check_against_plain_steps(std::int64_t stride) {
         date.minutes = count;
         convert(date);
         const calendar_date plain = reckon::plain::calendar(count);
+        if (count >= 0 && !inverse_gives_back<invert>(date)) {
+            FAIL() << "count " << count << ": its fields do not give it back";
+        }
         FAIL() << "count " << count << ": " << date.year << "/" << int{date.month} << "/"
                << int{date.day} << " " << int{date.hour} << ":" << int{date.minute} << " "
                << date.day_name << ", by the plain steps " << plain.year << "/" << int{plain.month}
@@ -169,17 +188,17 @@ void check_against_plain_steps(std::int64_t stride) {
     }
 }
 
-TEST(ToCalendar, ItsConversionGivesThePlainStepsForEveryCount) {
+TEST(ToCalendar, ItsConversionGivesThePlainStepsForEveryCountAndTheInverseTakesThemBack) {
     const char* const reason = why_not_every_count();
     if (reason != nullptr) {
         std::printf("note: %s\n", reason);
     }
-    check_against_plain_steps<reckon::detail::convert_by_tables>(reason != nullptr ? subset_stride
-                                                                                   : 1);
+    check_against_plain_steps<reckon::detail::convert_by_tables, reckon::detail::count_by_fields>(
+        reason != nullptr ? subset_stride : 1);
 }
 
 TEST(ToCalendar, GivesThePlainStepsForASubsetThatMeetsEveryTableEntry) {
-    check_against_plain_steps<reckon::to_calendar>(subset_stride);
+    check_against_plain_steps<reckon::to_calendar, reckon::from_calendar>(subset_stride);
 }
 
 }  // namespace

@@ -111,6 +111,71 @@ bool follows(const calendar_date& date, const calendar_date& next) {
     return next_day && step == (same_year ? 1 : 3);
 }
 
+// The fields of `date` as from_calendar takes them, with every other field set to what it
+// must not change on a refusal.
+calendar_date date_of(int year, int month, int day, int hour, int minute) {
+    calendar_date date{};
+    date.minutes = -7;
+    date.month_name = "unset";
+    date.day_name = "unset";
+    date.year = static_cast<std::int16_t>(year);
+    date.month = static_cast<std::int8_t>(month);
+    date.day = static_cast<std::int8_t>(day);
+    date.hour = static_cast<std::int8_t>(hour);
+    date.minute = static_cast<std::int8_t>(minute);
+    return date;
+}
+
+TEST(FromCalendar, GivesTheCountAndNamesOfTheFields) {
+    const std::int32_t counts[] = {0,       1,       1439,       518399,     518400,    583987,
+                                   1036799, 1036800, 1414195199, 2147483520, 2147483647};
+    for (const std::int32_t minutes : counts) {
+        const calendar_date expected = convert(minutes);
+        calendar_date date =
+            date_of(expected.year, expected.month, expected.day, expected.hour, expected.minute);
+        EXPECT_EQ(reckon::from_calendar(date), reckon::date_fault::none) << minutes;
+        EXPECT_TRUE(same_record(date, expected)) << minutes << ": " << fields(date);
+    }
+}
+
+// Fields that no count from 0 up has, and the first that from_calendar finds wrong; the record
+// is left as it was.
+TEST(FromCalendar, RefusesFieldsThatNoCountHas) {
+    using reckon::date_fault;
+    const struct {
+        int year, month, day, hour, minute;
+        date_fault fault;
+    } cases[] = {
+        {405, 0, 1, 0, 0, date_fault::month},
+        {405, 13, 1, 0, 0, date_fault::month},
+        {405, -1, 1, 0, 0, date_fault::month},
+        {405, 1, 0, 0, 0, date_fault::day},
+        {405, 1, 31, 0, 0, date_fault::day},
+        {404, 1, -28, 0, 0, date_fault::day},  // a day of a negative count
+        {405, 1, 1, 24, 0, date_fault::hour},
+        {404, 1, 1, -1, 0, date_fault::hour},
+        {405, 1, 1, 0, 60, date_fault::minute},
+        {404, 1, 1, 0, -1, date_fault::minute},  // the fields of count -1
+        {403, 12, 30, 23, 59, date_fault::year},
+        {-3738, 1, -7, -2, -8, date_fault::year},  // the fields of the smallest count
+        {4547, 1, 1, 0, 0, date_fault::year},
+        {4546, 7, 9, 2, 8, date_fault::past_last_count},  // the minute after 2147483647
+        {4546, 12, 30, 23, 59, date_fault::past_last_count},
+        // Fields at the ends of their types, whose plain sum would pass 32 bits.
+        {32767, 127, 127, 127, 127, date_fault::year},
+        {-32768, -128, -128, -128, -128, date_fault::year},
+        {4546, 127, 127, 127, 127, date_fault::month},
+        {4546, 12, 30, 127, 127, date_fault::hour},
+    };
+    for (const auto& c : cases) {
+        calendar_date date = date_of(c.year, c.month, c.day, c.hour, c.minute);
+        const calendar_date before = date;
+        EXPECT_EQ(reckon::from_calendar(date), c.fault)
+            << c.year << "/" << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
+        EXPECT_TRUE(same_record(date, before));
+    }
+}
+
 // Every day of the 32-bit range, at its first and last minute: the record is the calendar's
 // plain steps, every field lies in its range, and from day to day among counts of 0 and above
 // the week moves on by one name, across month ends too, and by three at a year's turn.

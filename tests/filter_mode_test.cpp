@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "log_converter.hpp"
 #include "output.hpp"
 #include "plain_models.hpp"
 #include "random_texts.hpp"
@@ -296,6 +297,71 @@ TEST(FilterMode, AFailedReadWritesWhatCameBeforeIt) {
     EXPECT_EQ(result.how, outcome::ending::read_failed);
     EXPECT_EQ(result.error_number, EIO);
     EXPECT_EQ(sink.text, line_583987 + line_583987);
+}
+
+}  // namespace
+
+namespace {
+
+// Feeds `input` to a converter in chunks of the sizes given, repeating the last; returns what it
+// wrote, finished.
+std::string converted_in_chunks(const std::string& input, std::vector<std::size_t> sizes) {
+    text_sink sink;
+    reckon::cli::log_converter converter(sink);
+    for (std::size_t at = 0, step = 0; at < input.size(); ++step) {
+        const std::size_t size =
+            std::min(sizes[std::min(step, sizes.size() - 1)], input.size() - at);
+        EXPECT_EQ(converter.feed(input.data() + at, size), 0);
+        at += size;
+    }
+    EXPECT_EQ(converter.finish(), 0);
+    return sink.text;
+}
+
+// A log's lines depend on none of the places where it is cut: fed in chunks of any size, past
+// the end of a block too, it gives the filter's bytes.
+TEST(LogConverter, GivesTheFiltersBytesWhateverTheChunks) {
+    std::mt19937 random(29);
+    std::string input = reckon::testing::random_filter_input(random, 1500) +
+                        reckon::testing::repeated_texts_input(random, 60);
+    while (input.size() <= reckon::cli::filter_input::block_size) {
+        input += "ABCDEFGHIJKL " + std::to_string(random()) + std::string(random() % 90, 'x') +
+                 (random() % 5 == 0 ? "\r\n" : "\n");
+    }
+    input += "ABCDEFGHIJKL 583987";  // no line feed at the end
+    std::vector<std::size_t> random_sizes(4000);
+    for (std::size_t& size : random_sizes) {
+        size = 1 + random() % 300;
+    }
+    const std::string expected = reckon::plain::filter(input);
+    for (const auto& sizes : std::vector<std::vector<std::size_t>>{
+             {1}, {7}, {79}, {80}, {4096}, {1 << 20}, random_sizes}) {
+        EXPECT_EQ(converted_in_chunks(input, sizes), expected) << "chunks of " << sizes[0];
+    }
+}
+
+// After finish, the converter takes a new log, and writes nothing of the last one again.
+TEST(LogConverter, TakesANewLogAfterFinishing) {
+    text_sink sink;
+    reckon::cli::log_converter converter(sink);
+    EXPECT_EQ(converter.finish(), 0);  // an empty log has no line
+    EXPECT_EQ(converter.feed("ABCDEFGHIJKL 5839", 17), 0);
+    EXPECT_EQ(sink.text, "");  // unfinished
+    EXPECT_EQ(converter.finish(), 0);
+    EXPECT_EQ(converter.feed("ABCDEFGHIJKL 583987\n", 20), 0);
+    EXPECT_EQ(converter.finish(), 0);
+    EXPECT_EQ(sink.text, "404/01/05 01:19 Pileth\n" + line_583987);
+}
+
+// A failed write ends the log: its value comes back from that call and every later one, which
+// write nothing more.
+TEST(LogConverter, AFailedWriteEndsTheLog) {
+    text_sink sink(ENOSPC);
+    reckon::cli::log_converter converter(sink);
+    EXPECT_EQ(converter.feed("ABCDEFGHIJKL 583987\n", 20), ENOSPC);
+    EXPECT_EQ(converter.feed("ABCDEFGHIJKL 583987\n", 20), ENOSPC);
+    EXPECT_EQ(converter.finish(), ENOSPC);
+    EXPECT_EQ(sink.writes, 1U);
 }
 
 }  // namespace
