@@ -48,10 +48,27 @@ static_assert(counted(404, 1, 1, 0, 0).minutes == 0);
 static_assert(counted(4546, 7, 9, 2, 7).minutes == 2147483647, "the largest count");
 static_assert(counted(4546, 7, 9, 2, 8).minutes == -1, "the minute after it has no count");
 
+constexpr calendar_date stepped(int year, int month, std::int32_t months) noexcept {
+    calendar_date date = counted(year, month, 1, 0, 0);
+    detail::step_by_months(date, months);
+    return date;
+}
+
+static_assert(stepped(405, 1, -1).minutes == counted(404, 12, 1, 0, 0).minutes,
+              "a step back from the first month lands in the year before");
+static_assert(stepped(404, 12, 13).minutes == counted(406, 1, 1, 0, 0).minutes);
+static_assert(stepped(404, 1, -1).minutes == 0, "no month before the first: left as it was");
+static_assert(stepped(4546, 7, 1).minutes == counted(4546, 7, 1, 0, 0).minutes,
+              "the month after the last count's has no first minute: left as it was");
+
 }  // namespace
 
 calendar_date& to_calendar(calendar_date& date) noexcept { return detail::convert_by_tables(date); }
 
 date_fault from_calendar(calendar_date& date) noexcept { return detail::count_by_fields(date); }
+
+date_fault step_months(calendar_date& date, std::int32_t months) noexcept {
+    return detail::step_by_months(date, months);
+}
 
 }  // namespace reckon

@@ -21,7 +21,7 @@ constexpr std::int32_t days_per_month = 30;
 constexpr std::int32_t months_per_year = 12;
 constexpr std::int32_t days_per_year = days_per_month * months_per_year;
 constexpr std::int32_t minutes_per_year = minutes_per_day * days_per_year;
-static_assert(month_names.size() == months_per_year);
+static_assert(month_names.size() == months_per_year && days_in_month == days_per_month);
 
 // Every division of the calendar truncates toward zero, so a negative count's minute, hour, day
 // count and year count are those of its magnitude, negated; its day is that day count plus 1,
@@ -298,6 +298,28 @@ constexpr date_fault count_by_fields(calendar_date& date) noexcept {
     date.day_name = day_names[weekday_of(static_cast<std::int32_t>(year_count),
                                          static_cast<std::int32_t>(day_of_year))];
     return date_fault::none;
+}
+
+// What step_months does. Months are counted from month 1 of year 0 in 64 bits, where any year
+// and step fit, and divided back into a year and a month by floor division, so that a step
+// back from the first month of a year lands in the year before.
+constexpr date_fault step_by_months(calendar_date& date, std::int32_t months) noexcept {
+    const std::int64_t index =
+        std::int64_t{date.year} * months_per_year + (date.month - 1) + months;
+    const std::int64_t floor_year =
+        (index >= 0 ? index : index - (months_per_year - 1)) / months_per_year;
+    if (floor_year < base_year || floor_year > last_year) {
+        return date_fault::year;
+    }
+    calendar_date first{};
+    first.year = static_cast<std::int16_t>(floor_year);
+    first.month = static_cast<std::int8_t>(index - floor_year * months_per_year + 1);  // [1, 12]
+    first.day = 1;
+    const date_fault fault = count_by_fields(first);
+    if (fault == date_fault::none) {
+        date = first;
+    }
+    return fault;
 }
 
 }  // namespace reckon::detail

@@ -42,48 +42,52 @@ std::int32_t weekday_index(const calendar_date& date) noexcept {
     return index;
 }
 
-// The calendar's units, as to_calendar divides by them. count_of builds a count from fields with
-// them and then converts it back, so that it gives only counts whose fields are the ones asked for.
-constexpr std::int64_t minutes_per_hour = 60;
-constexpr std::int64_t hours_per_day = 24;
-constexpr std::int64_t days_per_month = 30;
-constexpr auto months_per_year = static_cast<std::int64_t>(reckon::month_names.size());
+constexpr std::int32_t days_per_month = reckon::days_in_month;
+constexpr auto months_per_year = static_cast<std::int32_t>(reckon::month_names.size());
 
-// The count of `hour`:`minute` on `day` of `month` of `year`, if that minute is a count of 0 or
-// more within the 32-bit range and its conversion gives these fields; nothing otherwise (the
-// fields of a negative count are those of its magnitude, negated, and name no day of their own).
-std::optional<std::int32_t> count_of(std::int64_t year, std::int64_t month, std::int64_t day,
-                                     std::int64_t hour, std::int64_t minute) noexcept {
-    const std::int64_t months = (year - reckon::base_year) * months_per_year + (month - 1);
-    const std::int64_t days = months * days_per_month + (day - 1);
-    const std::int64_t count = (days * hours_per_day + hour) * minutes_per_hour + minute;
-    if (count < 0 || count > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    const calendar_date date = converted(static_cast<std::int32_t>(count));
-    if (date.year != year || date.month != month || date.day != day || date.hour != hour ||
-        date.minute != minute) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(count);
+// Whether `value` fits the field type T; one that does not is outside the calendar's ranges.
+template <typename T>
+constexpr bool fits(std::int32_t value) noexcept {
+    return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
-// The month `months` after `month` of `year` (before it, if negative), if its first day has a
-// count.
+// The count of `hour`:`minute` on `day` of `month` of `year` by from_calendar, if it has one.
+std::optional<std::int32_t> count_of(std::int32_t year, std::int32_t month, std::int32_t day,
+                                     std::int32_t hour, std::int32_t minute) noexcept {
+    if (!fits<std::int16_t>(year) || !fits<std::int8_t>(month) || !fits<std::int8_t>(day) ||
+        !fits<std::int8_t>(hour) || !fits<std::int8_t>(minute)) {
+        return std::nullopt;
+    }
+    calendar_date date{};
+    date.year = static_cast<std::int16_t>(year);
+    date.month = static_cast<std::int8_t>(month);
+    date.day = static_cast<std::int8_t>(day);
+    date.hour = static_cast<std::int8_t>(hour);
+    date.minute = static_cast<std::int8_t>(minute);
+    if (reckon::from_calendar(date) != reckon::date_fault::none) {
+        return std::nullopt;
+    }
+    return date.minutes;
+}
+
+// The month `months` after `month` of `year` (before it, if negative), by step_months, if its
+// first day has a count.
 struct month_of_year {
     std::int32_t year = 0;  // 0: no such month
     std::int32_t month = 0;
 };
 
 month_of_year month_shifted(std::int32_t year, std::int32_t month, std::int32_t months) noexcept {
-    const std::int64_t index = std::int64_t{year} * months_per_year + (month - 1) + months;
-    // Floor division: the months before year 0, which no count reaches, are refused below.
-    const std::int64_t shifted_year = index >= 0 ? index / months_per_year : -1;
-    const std::int64_t shifted_month = index - shifted_year * months_per_year + 1;
-    if (!count_of(shifted_year, shifted_month, 1, 0, 0)) {
+    if (!fits<std::int16_t>(year) || !fits<std::int8_t>(month)) {
         return {};
     }
-    return {static_cast<std::int32_t>(shifted_year), static_cast<std::int32_t>(shifted_month)};
+    calendar_date date{};
+    date.year = static_cast<std::int16_t>(year);
+    date.month = static_cast<std::int8_t>(month);
+    if (reckon::step_months(date, months) != reckon::date_fault::none) {
+        return {};
+    }
+    return {date.year, date.month};
 }
 
 // One month as the page draws it: each day's weekday, and its count at the chosen time of day.
@@ -173,7 +177,7 @@ std::int32_t shifted_month(std::int32_t year, std::int32_t month, std::int32_t m
     return month_shifted(year, month, months).month;
 }
 RECKON_PAGE_EXPORT(months_in_year) std::int32_t months_in_year() {
-    return static_cast<std::int32_t>(months_per_year);
+    return months_per_year;
 }
 
 // Opens the sheet of `month` of `year` with each day's count at `hour`:`minute`; 0 if the

@@ -114,19 +114,19 @@ export async function load_reckon(source = new URL('reckon.wasm', import.meta.ur
             };
         },
 
-        // The filter, a chunk at a time. Each chunk of at most chunk_capacity bytes goes after
-        // the bytes that the last call kept; `take` gets the output's bytes as views into the
-        // module's memory, to copy before it returns.
+        // The filter, a chunk at a time, over a log of its own: each call starts a new log.
+        // Each chunk of at most chunk_capacity bytes is the next of the log; `take` gets the
+        // output's bytes as views into the module's memory, to copy before it returns.
         log_filter() {
             const input_address = module.log_input();
-            let kept = 0;
+            module.start_log();
             return {
                 chunk_capacity: module.log_chunk_capacity(),
                 convert(chunk, last, take) {
-                    bytes_at(input_address + kept, chunk.length).set(chunk);
+                    bytes_at(input_address, chunk.length).set(chunk);
                     output_target = take;
                     try {
-                        kept = module.convert_log_chunk(kept + chunk.length, last ? 1 : 0);
+                        module.convert_log_chunk(chunk.length, last ? 1 : 0);
                     } finally {
                         output_target = null;
                     }

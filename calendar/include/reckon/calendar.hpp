@@ -80,6 +80,9 @@ RECKON_CALENDAR_TABLE inline constexpr std::array<const char*, 7> day_names = {
 // The year of minute count 0.
 inline constexpr std::int16_t base_year = 404;
 
+// The days of every month.
+inline constexpr std::int32_t days_in_month = 30;
+
 // The year of the largest count, 2147483647 (02:07 on day 9 of Gold Harvest).
 inline constexpr std::int16_t last_year = 4546;
 
@@ -110,5 +113,12 @@ enum class date_fault : std::uint8_t {
 // and -43200 (00:00 on day 1 of Amber Candle, 404, both) give the same five fields. A field
 // with a negative part is therefore refused.
 RECKON_CALENDAR_API date_fault from_calendar(calendar_date& date) noexcept;
+
+// The first minute of the month `months` after the month of `date`'s year and month (before
+// it, if `months` is negative), as a month steps through the calendar, a year of twelve: if
+// that minute has a count from 0 up, sets every field of `date` to it (00:00 on day 1) and
+// returns date_fault::none; otherwise leaves `date` as it was and returns what is wrong, as
+// from_calendar does. Only the year and month of `date` are read.
+RECKON_CALENDAR_API date_fault step_months(calendar_date& date, std::int32_t months) noexcept;
 
 }  // namespace reckon
