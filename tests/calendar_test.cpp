@@ -176,6 +176,42 @@ TEST(FromCalendar, RefusesFieldsThatNoCountHas) {
     }
 }
 
+// A step of months lands on the first minute of its month, across years both ways; a step out
+// of the range of counts is refused and leaves the record as it was.
+TEST(StepMonths, LandsOnTheFirstMinuteOfTheMonth) {
+    using reckon::date_fault;
+    const struct {
+        int year, month;
+        std::int32_t months;
+        date_fault fault;
+        const char* expected;  // the fields after the step
+    } cases[] = {
+        {405, 2, 1, date_fault::none, "405/3 Thawbright/1 0:0 Noleth"},
+        {405, 12, 1, date_fault::none, "406/1 Amber Candle/1 0:0 Quoneth"},
+        {405, 1, -1, date_fault::none, "404/12 Silver Crown/1 0:0 Siveth"},
+        {405, 1, -12, date_fault::none, "404/1 Amber Candle/1 0:0 Voreth"},
+        {404, 1, 49710, date_fault::none, "4546/7 Gold Harvest/1 0:0 Noleth"},
+        {404, 1, 49715, date_fault::past_last_count, "404/1 Amber Candle/9 0:0 Voreth"},
+        {404, 1, -1, date_fault::year, "404/1 Amber Candle/9 0:0 Voreth"},
+        {4546, 7, 1, date_fault::past_last_count, "4546/7 Amber Candle/9 0:0 Voreth"},
+        {4546, 7, 2147483647, date_fault::year, "4546/7 Amber Candle/9 0:0 Voreth"},
+        {405, 1, -2147483647 - 1, date_fault::year, "405/1 Amber Candle/9 0:0 Voreth"},
+    };
+    for (const auto& c : cases) {
+        calendar_date date{};
+        date.year = static_cast<std::int16_t>(c.year);
+        date.month = static_cast<std::int8_t>(c.month);
+        date.day = 9;
+        date.month_name = reckon::month_names[0];
+        date.day_name = reckon::day_names[2];
+        EXPECT_EQ(reckon::step_months(date, c.months), c.fault) << c.year << "/" << c.month;
+        EXPECT_EQ(fields(date), c.expected) << c.year << "/" << c.month << " + " << c.months;
+        if (c.fault == date_fault::none) {
+            EXPECT_TRUE(same_record(date, convert(date.minutes)));
+        }
+    }
+}
+
 // Every day of the 32-bit range, at its first and last minute: the record is the calendar's
 // plain steps, every field lies in its range, and from day to day among counts of 0 and above
 // the week moves on by one name, across month ends too, and by three at a year's turn.

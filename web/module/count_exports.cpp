@@ -176,9 +176,7 @@ RECKON_PAGE_EXPORT(shifted_month)
 std::int32_t shifted_month(std::int32_t year, std::int32_t month, std::int32_t months) {
     return month_shifted(year, month, months).month;
 }
-RECKON_PAGE_EXPORT(months_in_year) std::int32_t months_in_year() {
-    return months_per_year;
-}
+RECKON_PAGE_EXPORT(months_in_year) std::int32_t months_in_year() { return months_per_year; }
 
 // Opens the sheet of `month` of `year` with each day's count at `hour`:`minute`; 0 if the
 // month's first day has no count, 1 otherwise. The sheet_ functions then read it.

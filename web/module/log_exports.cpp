@@ -33,8 +33,8 @@ page_sink page;
 
 // The page converts one log at a time: its converter lives here, made anew for each log, so
 // that a log given up half way leaves nothing to the next.
-alignas(reckon::cli::log_converter) unsigned char converter_storage[sizeof(
-    reckon::cli::log_converter)];
+alignas(
+    reckon::cli::log_converter) unsigned char converter_storage[sizeof(reckon::cli::log_converter)];
 reckon::cli::log_converter* converter = nullptr;
 
 }  // namespace
