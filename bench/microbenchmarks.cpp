@@ -35,6 +35,16 @@ std::uint64_t fold_text(std::uint64_t digest, const char* first, const char* las
     return fold(fold(fold(digest, static_cast<std::uint64_t>(last - first)), head), tail);
 }
 
+// Every 1021st count from 0 up: a stride prime to the minutes of a day, which meets every
+// minute of the day and every day of the year.
+std::vector<std::int32_t> strided_counts() {
+    std::vector<std::int32_t> result;
+    for (std::int64_t m = 0; m <= INT32_MAX; m += 1021) {
+        result.push_back(static_cast<std::int32_t>(m));
+    }
+    return result;
+}
+
 // Counts as a log has them (rising, in one year) or spread over the whole range.
 std::vector<std::int32_t> counts(bool spread) {
     std::vector<std::int32_t> result;
@@ -55,21 +65,30 @@ reckon::calendar_date converted(std::int32_t minutes) {
     return reckon::to_calendar(date);
 }
 
-void check(benchmark::State& state, std::uint64_t digest, std::uint64_t expected) {
+void check(benchmark::State& state, std::uint64_t digest, std::uint64_t expected,
+           std::size_t items = input_count) {
     if (digest != expected) {
         state.SkipWithError("digest differs from the plain computation");
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * input_count));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * items));
+}
+
+// The counts of each benchmark of the calendar: a log's (0), spread over the whole range (1),
+// every 1021st from 0 up (2).
+std::vector<std::int32_t> calendar_counts(std::int64_t kind) {
+    return kind == 2 ? strided_counts() : counts(kind != 0);
+}
+
+std::uint64_t digest_of(const reckon::calendar_date& d) {
+    return fold(fold(fold(0, static_cast<std::uint64_t>(d.year * 400 + d.month * 31 + d.day)),
+                     static_cast<std::uint64_t>(d.hour * 60 + d.minute)),
+                reinterpret_cast<std::uintptr_t>(d.day_name) ^
+                    reinterpret_cast<std::uintptr_t>(d.month_name) ^
+                    static_cast<std::uint32_t>(d.minutes));
 }
 
 void to_calendar(benchmark::State& state) {
-    const std::vector<std::int32_t> minutes = counts(state.range(0) != 0);
-    const auto digest_of = [](const reckon::calendar_date& d) {
-        return fold(fold(fold(0, static_cast<std::uint64_t>(d.year * 400 + d.month * 31 + d.day)),
-                         static_cast<std::uint64_t>(d.hour * 60 + d.minute)),
-                    reinterpret_cast<std::uintptr_t>(d.day_name) ^
-                        reinterpret_cast<std::uintptr_t>(d.month_name));
-    };
+    const std::vector<std::int32_t> minutes = calendar_counts(state.range(0));
     std::uint64_t digest = 0;
     for (auto _ : state) {
         digest = 0;
@@ -82,9 +101,47 @@ void to_calendar(benchmark::State& state) {
     for (const std::int32_t m : minutes) {
         expected += digest_of(converted(m));
     }
-    check(state, digest, expected);  // guards the loop only: the tests check the fields
+    check(state, digest, expected, minutes.size());  // guards the loop only
 }
-BENCHMARK(to_calendar)->Arg(0)->Arg(1)->ArgName("spread");
+BENCHMARK(to_calendar)->Arg(0)->Arg(1)->Arg(2)->ArgName("counts");
+
+// The inverse, from the fields of the same counts (those from 0 up), each record set as a
+// caller sets it: cleared, and its five fields.
+void from_calendar(benchmark::State& state) {
+    std::vector<reckon::calendar_date> fields;
+    for (const std::int32_t m : calendar_counts(state.range(0))) {
+        const reckon::calendar_date date = converted(m);
+        reckon::calendar_date asked{};
+        asked.year = date.year;
+        asked.month = date.month;
+        asked.day = date.day;
+        asked.hour = date.hour;
+        asked.minute = date.minute;
+        fields.push_back(asked);
+    }
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        digest = 0;
+        for (const reckon::calendar_date& asked : fields) {
+            reckon::calendar_date date = asked;
+            reckon::from_calendar(date);
+            digest += digest_of(date);
+        }
+        benchmark::DoNotOptimize(digest);
+    }
+    std::uint64_t expected = 0;
+    for (const reckon::calendar_date& asked : fields) {
+        reckon::calendar_date date{};
+        date.minutes = static_cast<std::int32_t>(
+            ((((asked.year - 404) * 12 + asked.month - 1) * 30 + asked.day - 1) * 24LL +
+             asked.hour) *
+                60 +
+            asked.minute);
+        expected += digest_of(reckon::to_calendar(date));
+    }
+    check(state, digest, expected, fields.size());
+}
+BENCHMARK(from_calendar)->Arg(0)->Arg(2)->ArgName("counts");
 
 void read_count(benchmark::State& state) {
     std::vector<std::string> texts;
