@@ -106,31 +106,35 @@ void to_calendar(benchmark::State& state) {
 BENCHMARK(to_calendar)->Arg(0)->Arg(1)->Arg(2)->ArgName("counts");
 
 // The inverse, from the fields of the same counts (those from 0 up), each record set as a
-// caller sets it: cleared, and its five fields.
+// caller sets it: cleared, and its five fields set.
+struct five_fields {
+    std::int16_t year;
+    std::int8_t month, day, hour, minute;
+};
+
 void from_calendar(benchmark::State& state) {
-    std::vector<reckon::calendar_date> fields;
+    std::vector<five_fields> fields;
     for (const std::int32_t m : calendar_counts(state.range(0))) {
         const reckon::calendar_date date = converted(m);
-        reckon::calendar_date asked{};
-        asked.year = date.year;
-        asked.month = date.month;
-        asked.day = date.day;
-        asked.hour = date.hour;
-        asked.minute = date.minute;
-        fields.push_back(asked);
+        fields.push_back({date.year, date.month, date.day, date.hour, date.minute});
     }
     std::uint64_t digest = 0;
     for (auto _ : state) {
         digest = 0;
-        for (const reckon::calendar_date& asked : fields) {
-            reckon::calendar_date date = asked;
+        for (const five_fields& asked : fields) {
+            reckon::calendar_date date{};
+            date.year = asked.year;
+            date.month = asked.month;
+            date.day = asked.day;
+            date.hour = asked.hour;
+            date.minute = asked.minute;
             reckon::from_calendar(date);
             digest += digest_of(date);
         }
         benchmark::DoNotOptimize(digest);
     }
     std::uint64_t expected = 0;
-    for (const reckon::calendar_date& asked : fields) {
+    for (const five_fields& asked : fields) {
         reckon::calendar_date date{};
         date.minutes = static_cast<std::int32_t>(
             ((((asked.year - 404) * 12 + asked.month - 1) * 30 + asked.day - 1) * 24LL +

@@ -305,8 +305,10 @@ group_end convert_group_comparing(const char* first, const char* last, char* out
 // Converts every whole piece in [first, last): up to and including a line feed, or
 // piece_limit bytes without one. Returns the start of the unfinished piece left at the end
 // (`last` if none is), or nullptr if `output` failed. The filter_input::overrun bytes after `last`
-// must be readable and hold no line feed. Flattened: the path of one count, where the filter
-// spends its time, is compiled into this loop whole, so that its values stay in registers.
+// must be readable and hold no line feed; or `last` follows a line feed, and in_place_margin
+// bytes after it are readable, whatever they hold (none of them is then taken). Flattened: the path
+// of one count, where the filter spends its time, is compiled into this loop whole, so that its
+// values stay in registers.
 [[gnu::flatten]] const char* convert_whole_pieces(const char* first, const char* last,
                                                   output_buffer& output) noexcept {
     last_piece previous;
@@ -342,6 +344,60 @@ bool filter_input::convert(std::size_t size, output_buffer& output) noexcept {
     }
     held_ = static_cast<std::size_t>(end - unfinished);
     std::memmove(block_, unfinished, held_);
+    return true;
+}
+
+// Pieces of bytes that are not in the block are converted in place up to a line feed that
+// has at least this many of their bytes after it: more than the readers of the pieces before it
+// read past it (a piece's reach, from a start before the line feed; or two common pieces read
+// ahead after it). What they read there is never taken for input, since a piece that starts
+// before a line feed ends at it at the latest.
+constexpr std::size_t in_place_margin = 2 * filter_input::overrun;
+static_assert(in_place_margin >= std::max(piece_reach, 2 * common_piece_reach + 2));
+
+bool filter_input::convert_bytes(const char* bytes, std::size_t size,
+                                 output_buffer& output) noexcept {
+    // An unfinished piece is finished in the block, with the bytes that end it: up to its line
+    // feed, or to piece_limit bytes in all.
+    if (held_ != 0) {
+        const std::size_t wanted = std::min(size, piece_limit - held_);
+        const void* const line_feed = std::memchr(bytes, '\n', wanted);
+        const std::size_t taken =
+            line_feed != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes) + 1
+                : wanted;
+        std::memcpy(room(), bytes, taken);
+        if (!convert(taken, output)) {
+            return false;
+        }
+        bytes += taken;
+        size -= taken;
+    }
+    // Then the pieces start at `bytes`, and those up to the last line feed with the margin after
+    // it are converted where they are.
+    if (size > in_place_margin) {
+        std::size_t end = size - in_place_margin;
+        while (end != 0 && bytes[end - 1] != '\n') {
+            --end;
+        }
+        if (end != 0) {
+            if (convert_whole_pieces(bytes, bytes + end, output) == nullptr) {
+                return false;
+            }
+            bytes += end;
+            size -= end;
+        }
+    }
+    // The rest goes through the block.
+    while (size != 0) {
+        const std::size_t taken = std::min(size, room_size());
+        std::memcpy(room(), bytes, taken);
+        if (!convert(taken, output)) {
+            return false;
+        }
+        bytes += taken;
+        size -= taken;
+    }
     return true;
 }
 

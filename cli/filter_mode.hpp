@@ -38,6 +38,11 @@ public:
     // any. Returns false if a write failed.
     bool convert(std::size_t size, output_buffer& output) noexcept;
 
+    // As convert, for `size` bytes at `bytes` that stay where they are: the whole pieces among
+    // them are converted in place, and only what an unfinished piece needs is copied into the
+    // block. Returns false if a write failed.
+    bool convert_bytes(const char* bytes, std::size_t size, output_buffer& output) noexcept;
+
     // Writes the line of the unfinished piece, if there is one, as the input's last piece, and
     // leaves the block empty for another input. Returns false if the write failed.
     bool finish(output_buffer& output) noexcept;

@@ -1,8 +1,5 @@
 #include "log_converter.hpp"
 
-#include <algorithm>
-#include <cstring>
-
 namespace reckon::cli {
 
 int log_converter::feed(const char* bytes, std::size_t size) noexcept {
@@ -10,16 +7,7 @@ int log_converter::feed(const char* bytes, std::size_t size) noexcept {
     if (!output_.flush()) {
         return failure();
     }
-    while (size != 0) {
-        const std::size_t taken = std::min(size, input_.room_size());
-        std::memcpy(input_.room(), bytes, taken);
-        if (!input_.convert(taken, output_)) {
-            return failure();
-        }
-        bytes += taken;
-        size -= taken;
-    }
-    return output_.flush() ? 0 : failure();
+    return input_.convert_bytes(bytes, size, output_) && output_.flush() ? 0 : failure();
 }
 
 int log_converter::finish() noexcept {

@@ -331,11 +331,11 @@ TEST(LogConverter, GivesTheFiltersBytesWhateverTheChunks) {
     input += "ABCDEFGHIJKL 583987";  // no line feed at the end
     std::vector<std::size_t> random_sizes(4000);
     for (std::size_t& size : random_sizes) {
-        size = 1 + random() % 300;
+        size = 1 + random() % 700;
     }
     const std::string expected = reckon::plain::filter(input);
     for (const auto& sizes : std::vector<std::vector<std::size_t>>{
-             {1}, {7}, {79}, {80}, {4096}, {1 << 20}, random_sizes}) {
+             {1}, {7}, {79}, {80}, {161}, {200}, {4096}, {1 << 20}, random_sizes}) {
         EXPECT_EQ(converted_in_chunks(input, sizes), expected) << "chunks of " << sizes[0];
     }
 }
