@@ -1,6 +1,7 @@
-// Any bytes as standard input, through the real filter path with its buffers: the output must
-// be that of the plain fgets filter. The first byte picks how the input is cut into reads, so
-// that pieces fall across the ends of reads and blocks.
+// Any bytes as standard input, through the real filter path with its buffers, and fed to the
+// log converter: both outputs must be that of the plain fgets filter. The first byte picks how
+// the input is cut into reads and chunks, so that pieces fall across their ends and those of
+// blocks.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "filter_mode.hpp"
+#include "log_converter.hpp"
 #include "output.hpp"
 #include "plain_models.hpp"
 #include "streams.hpp"
@@ -24,13 +26,29 @@ public:
         if (offset_ == input_.size()) {
             return 0;
         }
-        state_ = state_ * 1103515245 + 12345;
-        static constexpr std::size_t sizes[] = {1, 2, 7, 13, 78, 79, 80, 81, 4096, 1 << 20};
-        const std::size_t size = sizes[(state_ >> 16) % std::size(sizes)];
-        const std::size_t count = std::min({size, capacity, input_.size() - offset_});
+        const std::size_t count = std::min({next_size(), capacity, input_.size() - offset_});
         input_.copy(into, count, offset_);
         offset_ += count;
         return static_cast<std::ptrdiff_t>(count);
+    }
+
+    // The size of the next read, from one byte to several blocks.
+    std::size_t next_size() noexcept {
+        state_ = state_ * 1103515245 + 12345;
+        static constexpr std::size_t sizes[] = {1, 2, 7, 13, 78, 79, 80, 81, 161, 4096, 1 << 20};
+        return sizes[(state_ >> 16) % std::size(sizes)];
+    }
+
+    // Feeds the whole input to `converter` in chunks of the sizes that reads would have.
+    int feed_all(reckon::cli::log_converter& converter) noexcept {
+        for (std::size_t at = 0; at < input_.size();) {
+            const std::size_t count = std::min(next_size(), input_.size() - at);
+            if (const int failure = converter.feed(input_.data() + at, count); failure != 0) {
+                return failure;
+            }
+            at += count;
+        }
+        return converter.finish();
     }
 
 private:
@@ -60,8 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reckon::cli::output_buffer output(sink);
     reckon::cli::filter_input block;
     const reckon::cli::outcome result = reckon::cli::run_filter_mode(source, output, block);
-    if (result.how != reckon::cli::outcome::ending::done ||
-        sink.text != reckon::plain::filter(input)) {
+    chunked_source chunks(input, data[0] + 1);
+    string_sink converted;
+    reckon::cli::log_converter converter(converted);
+    const std::string expected = reckon::plain::filter(input);
+    if (result.how != reckon::cli::outcome::ending::done || sink.text != expected ||
+        chunks.feed_all(converter) != 0 || converted.text != expected) {
         std::abort();
     }
     return 0;

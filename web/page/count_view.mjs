@@ -54,8 +54,9 @@ export function start_count_view(reckon, section) {
             month.hidden = true;
             no_month.hidden = false;
             no_month.textContent = 'A negative count has no month to show. Its fields come ' +
-                'from division that truncates toward zero, so they are those of its magnitude ' +
-                `with a minus sign, and its month is always the first, ${reckon.month_names[0]}.`;
+                'from division that truncates toward zero, whose remainders are negative: its ' +
+                'minute and hour count down from 0, its day from 1 and its year from that of count 0, ' +
+                `and its month is always the first, ${reckon.month_names[0]}.`;
             return;
         }
         month.hidden = false;
