@@ -17,6 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # Every program of the build, the tests included, is linked this way: wine then finds all it
 # needs without a search path into the compiler's directories.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# A DLL of the project's (the shared libraries) carries that runtime too, so that a program of
+# someone else's loads it with nothing else beside it.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 
 # wine64 is not on the PATH in Debian. The emulator runs each program in a wine prefix of the
 # build tree's own (or RECKON_WINE_PREFIX), quietly, and without the offer to install Mono or
