@@ -119,60 +119,95 @@ PyObject* to_calendar(PyObject*, PyObject* count) {
     return date_object(converted(minutes));
 }
 
+// The value of a field given as a Python integer of any size, held at the ends of the C type
+// of the record's fields: one beyond them is beyond the field's range too, which the calendar
+// refuses as it refuses any value outside the range. False with an exception set if it is not
+// an integer.
+template <typename T>
+bool field_value(PyObject* value, const char* name, T& field) {
+    if (!PyLong_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "%s must be an integer, not %.100s", name,
+                     Py_TYPE(value)->tp_name);
+        return false;
+    }
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (number == -1 && PyErr_Occurred() != nullptr) {
+        return false;
+    }
+    constexpr long long lowest = std::numeric_limits<T>::min();
+    constexpr long long highest = std::numeric_limits<T>::max();
+    field = static_cast<T>(overflow < 0 || number < lowest    ? lowest
+                           : overflow > 0 || number > highest ? highest
+                                                              : number);
+    return true;
+}
+
 PyObject* from_calendar(PyObject*, PyObject* arguments, PyObject* keywords) {
     static const char* names[] = {"year", "month", "day", "hour", "minute", nullptr};
-    // The parser takes keyword-only arguments as optional ones only: whether the three that
-    // must be given were is asked of the keywords themselves.
-    long long year = 0;
-    long long month = 0;
-    long long day = 0;
-    long long hour = 0;
-    long long minute = 0;
-    if (!PyArg_ParseTupleAndKeywords(arguments, keywords, "|$LLLLL:from_calendar",
-                                     const_cast<char**>(names), &year, &month, &day, &hour,
-                                     &minute)) {
+    PyObject* given[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (!PyArg_ParseTupleAndKeywords(arguments, keywords, "|$OOOOO:from_calendar",
+                                     const_cast<char**>(names), &given[0], &given[1], &given[2],
+                                     &given[3], &given[4])) {
         return nullptr;
     }
-    for (const char* required : {"year", "month", "day"}) {
-        if (keywords == nullptr || PyDict_GetItemString(keywords, required) == nullptr) {
+    // The parser takes keyword-only arguments as optional ones only: the first three must be
+    // given; hour and minute are 0 unless they are.
+    for (int i = 0; i < 3; ++i) {
+        if (given[i] == nullptr) {
             return PyErr_Format(PyExc_TypeError,
-                                "from_calendar() missing required keyword argument '%s'", required);
+                                "from_calendar() missing required keyword argument '%s'", names[i]);
         }
     }
-    // A value beyond a field's type is beyond its range too: it is held at the type's end,
-    // which the calendar then refuses as it refuses any value outside the range.
-    const auto held = [](long long value, long long lowest, long long highest) {
-        return value < lowest ? lowest : value > highest ? highest : value;
-    };
-    calendar_date date{};
-    date.year = static_cast<std::int16_t>(held(year, INT16_MIN, INT16_MAX));
-    date.month = static_cast<std::int8_t>(held(month, INT8_MIN, INT8_MAX));
-    date.day = static_cast<std::int8_t>(held(day, INT8_MIN, INT8_MAX));
-    date.hour = static_cast<std::int8_t>(held(hour, INT8_MIN, INT8_MAX));
-    date.minute = static_cast<std::int8_t>(held(minute, INT8_MIN, INT8_MAX));
-    switch (reckon::from_calendar(date)) {
-        case reckon::date_fault::none:
-            return PyLong_FromLong(date.minutes);
-        case reckon::date_fault::year:
-            return PyErr_Format(PyExc_ValueError, "year %lld is not from %d to %d", year,
-                                reckon::base_year, reckon::last_year);
-        case reckon::date_fault::month:
-            return PyErr_Format(PyExc_ValueError, "month %lld is not from 1 to %d", month,
-                                static_cast<int>(reckon::month_names.size()));
-        case reckon::date_fault::day:
-            return PyErr_Format(PyExc_ValueError, "day %lld is not from 1 to %d", day,
-                                reckon::days_in_month);
-        case reckon::date_fault::hour:
-            return PyErr_Format(PyExc_ValueError, "hour %lld is not from 0 to 23", hour);
-        case reckon::date_fault::minute:
-            return PyErr_Format(PyExc_ValueError, "minute %lld is not from 0 to 59", minute);
-        case reckon::date_fault::past_last_count:
-            break;
+    PyObject* const zero = PyLong_FromLong(0);
+    if (zero == nullptr) {
+        return nullptr;
     }
-    return PyErr_Format(PyExc_ValueError,
-                        "%lld/%02lld/%02lld %02lld:%02lld is past the last count, 2147483647 "
-                        "(%d/07/09 02:07)",
-                        year, month, day, hour, minute, reckon::last_year);
+    PyObject* const year = given[0];
+    PyObject* const month = given[1];
+    PyObject* const day = given[2];
+    PyObject* const hour = given[3] != nullptr ? given[3] : zero;
+    PyObject* const minute = given[4] != nullptr ? given[4] : zero;
+    calendar_date date{};
+    const bool taken = field_value(year, "year", date.year) &&
+                       field_value(month, "month", date.month) &&
+                       field_value(day, "day", date.day) && field_value(hour, "hour", date.hour) &&
+                       field_value(minute, "minute", date.minute);
+    PyObject* result = nullptr;
+    if (taken) {
+        switch (reckon::from_calendar(date)) {
+            case reckon::date_fault::none:
+                result = PyLong_FromLong(date.minutes);
+                break;
+            case reckon::date_fault::year:
+                PyErr_Format(PyExc_ValueError, "year %S is not from %d to %d", year,
+                             reckon::base_year, reckon::last_year);
+                break;
+            case reckon::date_fault::month:
+                PyErr_Format(PyExc_ValueError, "month %S is not from 1 to %d", month,
+                             static_cast<int>(reckon::month_names.size()));
+                break;
+            case reckon::date_fault::day:
+                PyErr_Format(PyExc_ValueError, "day %S is not from 1 to %d", day,
+                             reckon::days_in_month);
+                break;
+            case reckon::date_fault::hour:
+                PyErr_Format(PyExc_ValueError, "hour %S is not from 0 to 23", hour);
+                break;
+            case reckon::date_fault::minute:
+                PyErr_Format(PyExc_ValueError, "minute %S is not from 0 to 59", minute);
+                break;
+            case reckon::date_fault::past_last_count:
+                PyErr_Format(PyExc_ValueError,
+                             "%d/%02d/%02d %02d:%02d is past the last count, 2147483647 (%d/07/09 "
+                             "02:07)",
+                             date.year, date.month, date.day, date.hour, date.minute,
+                             reckon::last_year);
+                break;
+        }
+    }
+    Py_DECREF(zero);
+    return result;
 }
 
 PyObject* read_count(PyObject*, PyObject* text) {
