@@ -241,14 +241,8 @@ def test_python_m_reckon_fails_as_the_program_fails(program):
         theirs = run_program(program.path, ["1"], stdout=full)
     assert (mine.returncode, mine.stderr) == (theirs.returncode, theirs.stderr) == \
         (1, b"reckon: write error: No space left on device\n")
-    directory = os.open("/", os.O_RDONLY)
-    try:
-        mine = run_module(stdin=directory)
-        theirs = run_program(program.path, stdin=directory)
-    finally:
-        os.close(directory)
-    assert (mine.returncode, mine.stderr) == (theirs.returncode, theirs.stderr) == \
-        (1, b"reckon: read error: Is a directory\n")
+    # A read error cannot be had so: Python refuses a directory as standard input before it
+    # runs anything ("init_sys_streams: <stdin> is a directory").
 
 
 @pytest.mark.skipif(sys.platform == "win32", reason="Windows has no SIGPIPE")
