@@ -5,6 +5,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -395,8 +396,59 @@ PyObject* field_arrays(PyObject*, PyObject* source) {
     return Py_BuildValue("(NN)", years, small_fields);
 }
 
-// The log converter, for LogConverter: the filter's converter, whose lines are gathered until
-// the call that fed it returns them.
+// The lines of convert_log, written straight into the bytes object that it returns, which
+// costs one first touch of the result's memory and no copy. Its writes come while convert_log
+// holds the GIL, which growing the object needs.
+class bytes_sink final : public reckon::cli::byte_sink {
+public:
+    // Starts a result with room for about `expected` bytes; false with an exception set if
+    // there is no memory for it.
+    bool start(std::size_t expected) {
+        Py_CLEAR(result_);
+        used_ = 0;
+        result_ = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(expected));
+        return result_ != nullptr;
+    }
+
+    int write(const char* bytes, std::size_t size) noexcept override {
+        const auto room = static_cast<std::size_t>(PyBytes_GET_SIZE(result_));
+        if (room - used_ < size) {
+            // Doubled, so that a log whose lines outgrow it is copied a few times at most.
+            const std::size_t grown = std::max(2 * room, used_ + size);
+            if (_PyBytes_Resize(&result_, static_cast<Py_ssize_t>(grown)) != 0) {
+                PyErr_Clear();
+                return ENOMEM;
+            }
+        }
+        std::memcpy(PyBytes_AS_STRING(result_) + used_, bytes, size);
+        used_ += size;
+        return 0;
+    }
+
+    // The result, cut to what was written, or nullptr with an exception set.
+    PyObject* take(int failure) {
+        PyObject* result = result_;
+        result_ = nullptr;
+        if (failure != 0 || result == nullptr) {
+            Py_XDECREF(result);
+            return PyErr_NoMemory();
+        }
+        if (_PyBytes_Resize(&result, static_cast<Py_ssize_t>(used_)) != 0) {
+            return nullptr;
+        }
+        return result;
+    }
+
+    ~bytes_sink() { Py_XDECREF(result_); }
+
+private:
+    PyObject* result_ = nullptr;
+    std::size_t used_ = 0;
+};
+
+// The converter's lines for LogConverter, gathered in a block that the converter keeps from
+// one feed to the next, and copied into the bytes that each feed returns: a result of its own
+// for each chunk, made anew, would cost its memory's first touch every time.
 class gathering_sink final : public reckon::cli::byte_sink {
 public:
     int write(const char* bytes, std::size_t size) noexcept override {
@@ -407,24 +459,33 @@ public:
         }
         return 0;
     }
+
+    // The lines gathered, as bytes, or nullptr with an exception set.
+    PyObject* take(int failure) {
+        if (failure != 0) {
+            gathered.clear();
+            return PyErr_NoMemory();
+        }
+        PyObject* const result =
+            PyBytes_FromStringAndSize(gathered.data(), static_cast<Py_ssize_t>(gathered.size()));
+        gathered.clear();
+        return result;
+    }
+
     std::string gathered;
 };
+
+// The room a result starts with for `size` bytes of a log: about as many as the log has, as its
+// lines take about as many bytes as the pieces they stand for, and an output block beyond.
+std::size_t expected_output(std::size_t size) {
+    return size + size / 8 + reckon::cli::output_buffer::capacity;
+}
 
 struct converter_object {
     PyObject_HEAD;
     gathering_sink* sink;
     reckon::cli::log_converter* converter;
 };
-
-PyObject* gathered_bytes(converter_object* self, int failure) {
-    if (failure != 0) {
-        return PyErr_NoMemory();
-    }
-    PyObject* const result = PyBytes_FromStringAndSize(
-        self->sink->gathered.data(), static_cast<Py_ssize_t>(self->sink->gathered.size()));
-    self->sink->gathered.clear();
-    return result;
-}
 
 PyObject* converter_new(PyTypeObject* type, PyObject* arguments, PyObject* keywords) {
     if (PyTuple_GET_SIZE(arguments) != 0 ||
@@ -464,11 +525,37 @@ PyObject* converter_feed(converter_object* self, PyObject* chunk) {
                                     static_cast<std::size_t>(bytes.len));
     Py_END_ALLOW_THREADS;
     PyBuffer_Release(&bytes);
-    return gathered_bytes(self, failure);
+    return self->sink->take(failure);
 }
 
 PyObject* converter_finish(converter_object* self, PyObject*) {
-    return gathered_bytes(self, self->converter->finish());
+    return self->sink->take(self->converter->finish());
+}
+
+// A whole log held in memory, converted into one result.
+PyObject* convert_log(PyObject*, PyObject* log) {
+    Py_buffer bytes;
+    if (PyObject_GetBuffer(log, &bytes, PyBUF_SIMPLE) != 0) {
+        return nullptr;
+    }
+    const auto sink = std::unique_ptr<bytes_sink>(new (std::nothrow) bytes_sink);
+    const auto converter = std::unique_ptr<reckon::cli::log_converter>(
+        sink != nullptr ? new (std::nothrow) reckon::cli::log_converter(*sink) : nullptr);
+    if (converter == nullptr) {
+        PyBuffer_Release(&bytes);
+        return PyErr_NoMemory();
+    }
+    if (!sink->start(expected_output(static_cast<std::size_t>(bytes.len)))) {
+        PyBuffer_Release(&bytes);
+        return nullptr;
+    }
+    int failure =
+        converter->feed(static_cast<const char*>(bytes.buf), static_cast<std::size_t>(bytes.len));
+    if (failure == 0) {
+        failure = converter->finish();
+    }
+    PyBuffer_Release(&bytes);
+    return sink->take(failure);
 }
 
 PyMethodDef converter_methods[] = {
@@ -546,6 +633,9 @@ PyMethodDef module_methods[] = {
      METH_VARARGS | METH_KEYWORDS,
      "lines(counts, *, form='short') -> bytes\n\nThe lines of many counts, each with its line "
      "feed."},
+    {"convert_log", convert_log, METH_O,
+     "convert_log(log) -> bytes\n\nThe bytes that `reckon < log` writes for a whole log held "
+     "in memory (bytes or any buffer)."},
     {"_field_arrays", field_arrays, METH_O, nullptr},
     {"_run_program", run_program, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -18,6 +18,7 @@ from ._reckon import (
     VERSION,
     CalendarDate,
     LogConverter,
+    convert_log,
     from_calendar,
     lines,
     long_form,
@@ -51,12 +52,6 @@ __version__ = VERSION
 #: The size of the reads of convert_stream from a file: large enough that the conversion, not
 #: the calls, takes the time.
 CHUNK_SIZE = 1 << 20
-
-
-def convert_log(data: Union[bytes, bytearray, memoryview]) -> bytes:
-    """The bytes that ``reckon < log`` writes for a whole log held in memory."""
-    converter = LogConverter()
-    return converter.feed(data) + converter.finish()
 
 
 def convert_stream(
