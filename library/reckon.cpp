@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "count_text.hpp"
+#include "date_fault_texts.hpp"
 #include "line_forms.hpp"
 #include "log_converter.hpp"
 
@@ -57,19 +58,6 @@ static_assert(fault_number(reckon::date_fault::day) == RECKON_DATE_BAD_DAY);
 static_assert(fault_number(reckon::date_fault::hour) == RECKON_DATE_BAD_HOUR);
 static_assert(fault_number(reckon::date_fault::minute) == RECKON_DATE_BAD_MINUTE);
 static_assert(fault_number(reckon::date_fault::past_last_count) == RECKON_DATE_PAST_LAST_COUNT);
-
-// What each fault means, indexed by its number. The ranges are the calendar's.
-static_assert(reckon::base_year == 404 && reckon::last_year == 4546);
-constexpr const char* fault_texts[] = {
-    "the fields name a count",
-    "the year is not from 404 to 4546",
-    "the month is not from 1 to 12",
-    "the day is not from 1 to 30",
-    "the hour is not from 0 to 23",
-    "the minute is not from 0 to 59",
-    "the minute is past the last count, 02:07 on day 9 of Gold Harvest, 4546",
-};
-static_assert(std::size(fault_texts) == RECKON_DATE_PAST_LAST_COUNT + 1);
 
 // Writes the line that `write_form` writes for `minutes` into `buffer` as snprintf does.
 template <std::size_t room>
@@ -130,10 +118,10 @@ reckon_date_fault reckon_from_calendar(reckon_date* date) {
 }
 
 const char* reckon_date_fault_text(int fault) {
-    if (fault < 0 || static_cast<std::size_t>(fault) >= std::size(fault_texts)) {
+    if (fault < 0 || static_cast<std::size_t>(fault) >= reckon::cli::date_fault_texts.size()) {
         return "no such fault";
     }
-    return fault_texts[fault];
+    return reckon::cli::date_fault_texts[static_cast<std::size_t>(fault)];
 }
 
 int32_t reckon_read_count(const char* text, size_t size) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "count_text.hpp"
+#include "date_fault_texts.hpp"
 #include "exports.hpp"
 #include "line_forms.hpp"
 
@@ -135,6 +136,54 @@ RECKON_PAGE_EXPORT(write_short_form) std::int32_t write_short_form(std::int32_t 
                                      line);
 }
 
+// One record, as the JavaScript package reads it: minutes, year, month, day, hour, minute, and
+// the indexes of its month's and its weekday's names in the tables.
+std::int32_t record[8];
+
+void put_record(const calendar_date& date) noexcept {
+    record[0] = date.minutes;
+    record[1] = date.year;
+    record[2] = date.month;
+    record[3] = date.day;
+    record[4] = date.hour;
+    record[5] = date.minute;
+    record[6] = date.month - 1;
+    record[7] = weekday_index(date);
+}
+
+RECKON_PAGE_EXPORT(record_fields) const std::int32_t* record_fields() { return record; }
+
+// The record of `minutes`, by to_calendar, at record_fields().
+RECKON_PAGE_EXPORT(convert) void convert(std::int32_t minutes) { put_record(converted(minutes)); }
+
+// The record of the count that has these fields, by from_calendar, at record_fields(); returns
+// 0, or the number of what is wrong with them, which fault_text() names.
+RECKON_PAGE_EXPORT(convert_fields)
+std::int32_t convert_fields(std::int32_t year, std::int32_t month, std::int32_t day,
+                            std::int32_t hour, std::int32_t minute) {
+    // A value beyond a field's type is beyond its range too: it is held at the type's end,
+    // which the calendar refuses as it refuses any value outside the range.
+    const auto held = [](std::int32_t value, auto type_of) {
+        using T = decltype(type_of);
+        return static_cast<T>(std::clamp<std::int32_t>(value, std::numeric_limits<T>::min(),
+                                                       std::numeric_limits<T>::max()));
+    };
+    calendar_date date{};
+    date.year = held(year, std::int16_t{});
+    date.month = held(month, std::int8_t{});
+    date.day = held(day, std::int8_t{});
+    date.hour = held(hour, std::int8_t{});
+    date.minute = held(minute, std::int8_t{});
+    const reckon::date_fault fault = reckon::from_calendar(date);
+    if (fault == reckon::date_fault::none) {
+        put_record(date);
+    }
+    return static_cast<std::int32_t>(fault);
+}
+RECKON_PAGE_EXPORT(fault_text) const char* fault_text(std::int32_t fault) {
+    return reckon::cli::date_fault_texts[static_cast<std::size_t>(fault)];
+}
+
 // The name tables: their sizes, and each name as a zero-terminated text.
 RECKON_PAGE_EXPORT(day_name_count) std::int32_t day_name_count() {
     return static_cast<std::int32_t>(reckon::day_names.size());
@@ -144,26 +193,6 @@ RECKON_PAGE_EXPORT(day_name) const char* day_name(std::int32_t index) {
 }
 RECKON_PAGE_EXPORT(month_name) const char* month_name(std::int32_t month) {
     return reckon::month_names[static_cast<std::size_t>(month - 1)];
-}
-
-// The fields of a count, by to_calendar.
-RECKON_PAGE_EXPORT(year_of) std::int32_t year_of(std::int32_t minutes) {
-    return converted(minutes).year;
-}
-RECKON_PAGE_EXPORT(month_of) std::int32_t month_of(std::int32_t minutes) {
-    return converted(minutes).month;
-}
-RECKON_PAGE_EXPORT(day_of) std::int32_t day_of(std::int32_t minutes) {
-    return converted(minutes).day;
-}
-RECKON_PAGE_EXPORT(hour_of) std::int32_t hour_of(std::int32_t minutes) {
-    return converted(minutes).hour;
-}
-RECKON_PAGE_EXPORT(minute_of) std::int32_t minute_of(std::int32_t minutes) {
-    return converted(minutes).minute;
-}
-RECKON_PAGE_EXPORT(weekday_of) std::int32_t weekday_of(std::int32_t minutes) {
-    return weekday_index(converted(minutes));
 }
 
 // The month `months` after `month` of `year`: its year and its month, both 0 if its first day

@@ -1,5 +1,5 @@
 // The count field, the count's two forms, and the month of the count as a table of days. Every
-// calendar fact here comes from the module (reckon_module.mjs): the weekday of each day, each
+// calendar fact here comes from the module (reckon.mjs, the JavaScript package's module): the weekday of each day, each
 // day's count, the months before and after, where the week jumps.
 import { month_rows } from './month_table.mjs';
 import { start_year_view } from './year_view.mjs';
@@ -22,7 +22,7 @@ export function start_count_view(reckon, section) {
         'next-month': find('next-month'),
         'next-year': find('next-year'),
     };
-    field.maxLength = reckon.count_text_limit;
+    field.maxLength = reckon.countTextLimit;
     const year_view = start_year_view(reckon, find('year-view'), (count) => {
         field.value = String(count);
         text_changed();
@@ -30,7 +30,7 @@ export function start_count_view(reckon, section) {
 
     // The weekday names head the columns, in the table's order. At a phone's width only their
     // first letters show (style.css); the whole name stays for screen readers.
-    for (const name of reckon.day_names) {
+    for (const name of reckon.dayNames) {
         const heading = document.createElement('th');
         heading.scope = 'col';
         heading.innerHTML = '<span class="weekday"></span>';
@@ -42,12 +42,12 @@ export function start_count_view(reckon, section) {
     let shown = null; // the sheet of the month on show
 
     // The day "16 Wolf's Eye 405" as the page names it.
-    const day_label = (sheet, day) => `${day} ${sheet.month_name} ${sheet.year}`;
+    const day_label = (sheet, day) => `${day} ${sheet.monthName} ${sheet.year}`;
 
     function show_count() {
-        minutes = reckon.count_of_text(field.value);
-        long_form.value = reckon.long_form(minutes).trimEnd();
-        short_form.value = reckon.short_form(minutes).trimEnd();
+        minutes = reckon.readCount(field.value);
+        long_form.value = reckon.longForm(minutes);
+        short_form.value = reckon.shortForm(minutes);
         count_read.value = String(minutes);
         if (minutes < 0) {
             shown = null;
@@ -56,38 +56,38 @@ export function start_count_view(reckon, section) {
             no_month.textContent = 'A negative count has no month to show. Its fields come ' +
                 'from division that truncates toward zero, whose remainders are negative: its ' +
                 'minute and hour count down from 0, its day from 1 and its year from that of count 0, ' +
-                `and its month is always the first, ${reckon.month_names[0]}.`;
+                `and its month is always the first, ${reckon.monthNames[0]}.`;
             return;
         }
         month.hidden = false;
         no_month.hidden = true;
-        const date = reckon.date_of(minutes);
+        const date = reckon.toCalendar(minutes);
         show_month(date.year, date.month);
     }
 
     // Draws the table of `month` of `year`, and the year around it where that is open.
     function show_month(year, month_number, focus_day = null) {
-        const date = reckon.date_of(minutes);
-        const sheet = reckon.month_sheet(year, month_number, date.hour, date.minute);
+        const date = reckon.toCalendar(minutes);
+        const sheet = reckon.monthSheet(year, month_number, date.hour, date.minute);
         shown = sheet;
-        caption.textContent = `${sheet.month_name} ${sheet.year}`;
+        caption.textContent = `${sheet.monthName} ${sheet.year}`;
         const marked = date.year === year && date.month === month_number ? date.day : null;
-        month_days.replaceChildren(...month_rows(sheet, reckon.day_names.length,
+        month_days.replaceChildren(...month_rows(sheet, reckon.dayNames.length,
             (day) => day_cell(sheet, day, day.day === marked)));
         year_view.show(year, date.hour, date.minute,
             date.year === year ? { month: date.month, day: date.day } : null);
 
-        week_jump.hidden = sheet.week_runs_in && sheet.week_runs_out;
-        const names = reckon.day_names;
-        if (!sheet.week_runs_in) {
+        week_jump.hidden = sheet.weekRunsIn && sheet.weekRunsOut;
+        const names = reckon.dayNames;
+        if (!sheet.weekRunsIn) {
             week_jump.textContent = `The week jumps at the turn of the year: the day before ` +
-                `1 ${sheet.month_name} ${sheet.year} was a ${names[sheet.weekday_before]}, ` +
+                `1 ${sheet.monthName} ${sheet.year} was a ${names[sheet.weekdayBefore]}, ` +
                 `and this year begins on a ${names[sheet.days[0].weekday]}.`;
-        } else if (!sheet.week_runs_out) {
+        } else if (!sheet.weekRunsOut) {
             const last = sheet.days[sheet.days.length - 1];
             week_jump.textContent = `The week jumps at the turn of the year: after ` +
                 `${day_label(sheet, last.day)}, a ${names[last.weekday]}, the next year ` +
-                `begins on a ${names[sheet.weekday_after]}.`;
+                `begins on a ${names[sheet.weekdayAfter]}.`;
         }
         for (const [id, button] of Object.entries(steps)) {
             button.disabled = neighbour(id) === null;
@@ -110,7 +110,7 @@ export function start_count_view(reckon, section) {
         button.textContent = String(day.day);
         button.dataset.day = String(day.day);
         button.tabIndex = -1;
-        const name = reckon.day_names[day.weekday];
+        const name = reckon.dayNames[day.weekday];
         if (day.minutes === null) {
             cell.className = 'out-of-range';
             button.setAttribute('aria-disabled', 'true');
@@ -156,7 +156,7 @@ export function start_count_view(reckon, section) {
                 // not percent-encoded: the fragment's text as it is
             }
             // The field shows what is read: a longer fragment is cut, as typing would be.
-            field.value = text.slice(0, reckon.count_text_limit);
+            field.value = text.slice(0, reckon.countTextLimit);
         }
         show_count();
     }
@@ -165,8 +165,8 @@ export function start_count_view(reckon, section) {
     // null if there is none.
     function neighbour(id) {
         return {
-            'previous-year': shown.previous_year, 'previous-month': shown.previous_month,
-            'next-month': shown.next_month, 'next-year': shown.next_year,
+            'previous-year': shown.previousYear, 'previous-month': shown.previousMonth,
+            'next-month': shown.nextMonth, 'next-year': shown.nextYear,
         }[id];
     }
 

@@ -68,26 +68,29 @@ function concatenated(arrays) {
     return whole;
 }
 
-// Converts `blob` (a File, or a Blob of pasted text) with the module's filter from `reckon`.
-// Reads chunks of at most `chunk_size` bytes (the module's capacity by default); after each,
-// calls on_progress(bytes read, bytes in all) and gives the event loop its turn, so that the page
-// stays live. Stops with an AbortError when `signal` is aborted. Returns the output as a Blob
-// and its first preview_limit bytes as text.
-export async function convert_log(reckon, blob, { chunk_size, on_progress, signal, preview_limit = 0 } = {}) {
-    const filter = reckon.log_filter();
-    const step = Math.min(chunk_size ?? filter.chunk_capacity, filter.chunk_capacity);
+// Converts `blob` (a File, or a Blob of pasted text) with a log converter of `reckon`'s. Reads
+// chunks of at most `chunk_size` bytes (4 MiB by default); after each, calls on_progress(bytes
+// read, bytes in all) and gives the event loop its turn, so that the page stays live. Stops with
+// an AbortError when `signal` is aborted. Returns the output as a Blob and its first
+// preview_limit bytes as text.
+export async function convert_log(reckon, blob, { chunk_size = 4 * 1024 * 1024, on_progress, signal, preview_limit = 0 } = {}) {
+    const converter = new reckon.LogConverter();
     const output = new output_gatherer(preview_limit);
-    const take = (bytes) => output.take(bytes);
-    let offset = 0;
-    do {
-        signal?.throwIfAborted();
-        const end = Math.min(offset + step, blob.size);
-        const chunk = new Uint8Array(await blob.slice(offset, end).arrayBuffer());
-        signal?.throwIfAborted();
-        filter.convert(chunk, end === blob.size, take);
-        offset = end;
-        on_progress?.(offset, blob.size);
-    } while (offset < blob.size);
+    try {
+        let offset = 0;
+        do {
+            signal?.throwIfAborted();
+            const end = Math.min(offset + chunk_size, blob.size);
+            const chunk = new Uint8Array(await blob.slice(offset, end).arrayBuffer());
+            signal?.throwIfAborted();
+            output.take(converter.feed(chunk));
+            offset = end;
+            on_progress?.(offset, blob.size);
+        } while (offset < blob.size);
+        output.take(converter.finish());
+    } finally {
+        converter.free();
+    }
     const result = output.finish();
     return { result, preview: output.preview };
 }

@@ -12,9 +12,9 @@ export function start_year_view(reckon, details, choose_count) {
         const table = document.createElement('table');
         table.className = 'year-month';
         const caption = table.createCaption();
-        caption.textContent = sheet.month_name;
+        caption.textContent = sheet.monthName;
         const head = table.createTHead().insertRow();
-        for (const name of reckon.day_names) {
+        for (const name of reckon.dayNames) {
             const cell = document.createElement('th');
             cell.scope = 'col';
             cell.abbr = name;
@@ -22,12 +22,12 @@ export function start_year_view(reckon, details, choose_count) {
             head.append(cell);
         }
         const body = table.createTBody();
-        body.append(...month_rows(sheet, reckon.day_names.length, (day) => {
+        body.append(...month_rows(sheet, reckon.dayNames.length, (day) => {
             const cell = document.createElement('td');
             const button = document.createElement('button');
             button.type = 'button';
             button.textContent = String(day.day);
-            const label = `${reckon.day_names[day.weekday]}, ${day.day} ${sheet.month_name} ${sheet.year}`;
+            const label = `${reckon.dayNames[day.weekday]}, ${day.day} ${sheet.monthName} ${sheet.year}`;
             if (day.minutes === null) {
                 cell.className = 'out-of-range';
                 button.setAttribute('aria-disabled', 'true');
@@ -53,12 +53,12 @@ export function start_year_view(reckon, details, choose_count) {
         const { year, hour, minute, marked } = wanted;
         heading.textContent = `The year ${year}`;
         const tables = [];
-        for (let month = 1; month <= reckon.month_names.length; ++month) {
-            const sheet = reckon.month_sheet(year, month, hour, minute);
+        for (let month = 1; month <= reckon.monthNames.length; ++month) {
+            const sheet = reckon.monthSheet(year, month, hour, minute);
             if (sheet === null) {
                 const note = document.createElement('p');
                 note.className = 'year-month out-of-range-month';
-                note.textContent = `${reckon.month_names[month - 1]} ${year}: past the 32-bit range`;
+                note.textContent = `${reckon.monthNames[month - 1]} ${year}: past the 32-bit range`;
                 tables.push(note);
                 continue;
             }

@@ -11,10 +11,10 @@ import { make_log } from './make_log.mjs';
 import { first_difference, long_forms, page_dir, run_reckon, short_forms } from './native.mjs';
 
 const page_module = (name) => import(pathToFileURL(join(page_dir, name)).href);
-const { load_reckon } = await page_module('reckon_module.mjs');
+const { load } = await page_module('reckon.mjs');
 const { convert_log } = await page_module('log_conversion.mjs');
 const module_bytes = await readFile(join(page_dir, 'reckon.wasm'));
-const reckon = await load_reckon(module_bytes);
+const reckon = await load(module_bytes);
 
 test('the module needs nothing from the page but take_output', () => {
     const imports = WebAssembly.Module.imports(new WebAssembly.Module(module_bytes));
@@ -26,9 +26,9 @@ test('count texts read and their forms written as the program reads and writes t
         '-1', '-0', '0999', 'abc', '', '0x', '99999999999', '-99999999999', '2147483647',
         '2147483648', '-2147483648', '-2147483649', `${'0'.repeat(1000)}583987`, '٣', '\u00a0583987',
         `${' '.repeat(1100)}583987`, `${'0'.repeat(5000)}1`];
-    const counts = texts.map((text) => reckon.count_of_text(text));
-    assert.deepEqual(counts.map((count) => reckon.long_form(count).trimEnd()), long_forms(texts));
-    assert.deepEqual(counts.map((count) => reckon.short_form(count).trimEnd()),
+    const counts = texts.map((text) => reckon.readCount(text));
+    assert.deepEqual(counts.map((count) => reckon.longForm(count)), long_forms(texts));
+    assert.deepEqual(counts.map((count) => reckon.shortForm(count)),
         short_forms(counts.map(String)));
 });
 
@@ -37,52 +37,52 @@ test('each day of a month sheet has the count of that day at the time asked for'
         [3132, 9], [3133, 1], [4546, 6], [4546, 7]];
     for (const [year, month] of months) {
         for (const [hour, minute] of [[0, 0], [13, 7], [23, 59]]) {
-            const sheet = reckon.month_sheet(year, month, hour, minute);
+            const sheet = reckon.monthSheet(year, month, hour, minute);
             const in_range = sheet.days.filter((day) => day.minutes !== null);
             const lines = long_forms(in_range.map((day) => String(day.minutes)));
             const expected = in_range.map((day) => `${String(hour).padStart(2, '0')}:` +
-                `${String(minute).padStart(2, '0')} ${reckon.day_names[day.weekday]}, ${day.day} ` +
-                `of ${reckon.month_names[month - 1]}, ${year}.`);
+                `${String(minute).padStart(2, '0')} ${reckon.dayNames[day.weekday]}, ${day.day} ` +
+                `of ${reckon.monthNames[month - 1]}, ${year}.`);
             assert.deepEqual(lines, expected, `${year}/${month} at ${hour}:${minute}`);
         }
     }
 });
 
 test('the last day of the range has its count up to 02:07, and the days after it none', () => {
-    const days_with_count = (hour, minute) => reckon.month_sheet(4546, 7, hour, minute).days
+    const days_with_count = (hour, minute) => reckon.monthSheet(4546, 7, hour, minute).days
         .filter((day) => day.minutes !== null).map((day) => day.day);
     assert.deepEqual(days_with_count(2, 7), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
     assert.deepEqual(days_with_count(2, 8), [1, 2, 3, 4, 5, 6, 7, 8]);
-    assert.equal(reckon.month_sheet(4546, 7, 2, 7).days[8].minutes, 2147483647);
+    assert.equal(reckon.monthSheet(4546, 7, 2, 7).days[8].minutes, 2147483647);
     // The week runs on a name a day past the range, as within any month.
-    const weekdays = reckon.month_sheet(4546, 7, 0, 0).days.map((day) => day.weekday);
+    const weekdays = reckon.monthSheet(4546, 7, 0, 0).days.map((day) => day.weekday);
     assert.deepEqual(weekdays.slice(1), weekdays.slice(0, -1).map((weekday) => (weekday + 1) % 7));
 });
 
 test('the months around a sheet, up to both ends of the range', () => {
     const around = (year, month) => {
-        const sheet = reckon.month_sheet(year, month, 0, 0);
-        return [sheet.previous_year, sheet.previous_month, sheet.next_month, sheet.next_year];
+        const sheet = reckon.monthSheet(year, month, 0, 0);
+        return [sheet.previousYear, sheet.previousMonth, sheet.nextMonth, sheet.nextYear];
     };
     assert.deepEqual(around(405, 12), [{ year: 404, month: 12 }, { year: 405, month: 11 },
         { year: 406, month: 1 }, { year: 406, month: 12 }]);
     assert.deepEqual(around(404, 1), [null, null, { year: 404, month: 2 }, { year: 405, month: 1 }]);
     assert.deepEqual(around(4546, 7), [{ year: 4545, month: 7 }, { year: 4546, month: 6 }, null, null]);
     assert.deepEqual(around(4545, 8)[3], null);
-    assert.equal(reckon.month_sheet(4546, 8, 0, 0), null);
-    assert.equal(reckon.month_sheet(403, 12, 0, 0), null);
+    assert.equal(reckon.monthSheet(4546, 8, 0, 0), null);
+    assert.equal(reckon.monthSheet(403, 12, 0, 0), null);
 });
 
 test('the week jumps into the first month of every year after 404, and nowhere else', () => {
     for (let year = 404; year <= 4546; ++year) {
         for (let month = 1; month <= 12 && !(year === 4546 && month > 7); ++month) {
-            const sheet = reckon.month_sheet(year, month, 0, 0);
-            assert.equal(sheet.week_runs_in, month !== 1 || year === 404, `${year}/${month}`);
-            assert.equal(sheet.week_runs_out, month !== 12, `${year}/${month}`);
+            const sheet = reckon.monthSheet(year, month, 0, 0);
+            assert.equal(sheet.weekRunsIn, month !== 1 || year === 404, `${year}/${month}`);
+            assert.equal(sheet.weekRunsOut, month !== 12, `${year}/${month}`);
         }
     }
-    const turn = reckon.month_sheet(406, 1, 0, 0);
-    assert.deepEqual([reckon.day_names[turn.weekday_before], reckon.day_names[turn.days[0].weekday]],
+    const turn = reckon.monthSheet(406, 1, 0, 0);
+    assert.deepEqual([reckon.dayNames[turn.weekdayBefore], reckon.dayNames[turn.days[0].weekday]],
         ['Voreth', 'Quoneth']);
 });
 
