@@ -59,8 +59,15 @@ async function instantiate(source) {
         const bytes = new Uint8Array(memory.buffer, address);
         return text_decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
     };
+    // The record's view, made again only when the memory has grown (and the old view is empty).
     const record_address = module.record_fields();
-    const record = () => new Int32Array(memory.buffer, record_address, 8);
+    let record_view = new Int32Array(memory.buffer, record_address, 8);
+    const record = () => {
+        if (record_view.length === 0) {
+            record_view = new Int32Array(memory.buffer, record_address, 8);
+        }
+        return record_view;
+    };
 
     const dayNames = Object.freeze(Array.from({ length: module.day_name_count() },
         (_, index) => zero_terminated_at(module.day_name(index))));
@@ -76,11 +83,12 @@ async function instantiate(source) {
         return count;
     };
     const date_of_record = () => {
-        const [minutes, year, month, day, hour, minute, month_index, weekday] = record();
-        return Object.freeze({
-            minutes, year, month, day, hour, minute,
-            monthName: monthNames[month_index], dayName: dayNames[weekday],
-        });
+        const fields = record();
+        return {
+            minutes: fields[0], year: fields[1], month: fields[2], day: fields[3],
+            hour: fields[4], minute: fields[5], monthName: monthNames[fields[6]],
+            dayName: dayNames[fields[7]],
+        };
     };
 
     // The most characters of a count text that readCount reads; the module has room for
@@ -103,7 +111,10 @@ async function instantiate(source) {
     class LogConverter {
         #converter;
         #number;
-        #parts = [];
+        // The lines of the call in hand, gathered into one array of about the size of the
+        // chunk, a log's lines taking about as many bytes as the pieces they stand for.
+        #lines = new Uint8Array(0);
+        #used = 0;
 
         constructor() {
             this.#number = ++converters;
@@ -111,12 +122,13 @@ async function instantiate(source) {
             if (this.#converter === 0) {
                 throw new RangeError('no memory for a log converter');
             }
-            takers.set(this.#number, (bytes) => this.#parts.push(bytes.slice()));
+            takers.set(this.#number, (bytes) => this.#take(bytes));
             release.register(this, this.#converter, this);
         }
 
         // The lines of every whole line and 79-byte piece that `chunk` (a Uint8Array) finishes.
         feed(chunk) {
+            this.#start(chunk.length + (chunk.length >> 3) + 65536);
             const input = module.log_input();
             const capacity = module.log_chunk_capacity();
             for (let at = 0; at < chunk.length; at += capacity) {
@@ -124,14 +136,15 @@ async function instantiate(source) {
                 bytes_at(input, part.length).set(part);
                 module.log_feed(this.#live(), part.length);
             }
-            return this.#taken();
+            return this.#lines.subarray(0, this.#used);
         }
 
         // Ends the log: the line of what is left after its last line feed, if anything is.
         // The converter then takes a new log.
         finish() {
+            this.#start(64);
             module.log_finish(this.#live());
-            return this.#taken();
+            return this.#lines.subarray(0, this.#used);
         }
 
         // Gives the converter's state back to the module; it converts nothing after.
@@ -151,19 +164,19 @@ async function instantiate(source) {
             return this.#converter;
         }
 
-        #taken() {
-            const parts = this.#parts;
-            this.#parts = [];
-            if (parts.length === 1) {
-                return parts[0];
+        #start(size) {
+            this.#lines = new Uint8Array(size);
+            this.#used = 0;
+        }
+
+        #take(bytes) {
+            if (this.#lines.length - this.#used < bytes.length) {
+                const grown = new Uint8Array(Math.max(2 * this.#lines.length, this.#used + bytes.length));
+                grown.set(this.#lines.subarray(0, this.#used));
+                this.#lines = grown;
             }
-            const whole = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
-            let offset = 0;
-            for (const part of parts) {
-                whole.set(part, offset);
-                offset += part.length;
-            }
-            return whole;
+            this.#lines.set(bytes, this.#used);
+            this.#used += bytes.length;
         }
     }
 
