@@ -50,8 +50,10 @@ __all__ = [
 __version__ = VERSION
 
 #: The size of the reads of convert_stream from a file: large enough that the conversion, not
-#: the calls, takes the time.
-CHUNK_SIZE = 1 << 20
+#: the calls, takes the time, and small enough that each chunk's lines are allocated below the
+#: C library's threshold for memory of their own, whose first touch is paid again for every
+#: chunk: a log of 10M lines took 0.09 s in chunks of 64 KiB and 0.14 s in chunks of 1 MiB.
+CHUNK_SIZE = 64 * 1024
 
 
 def convert_stream(
