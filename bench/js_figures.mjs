@@ -13,14 +13,14 @@ const [program, log, package_dir, rounds_text] = process.argv.slice(2);
 const rounds = Number(rounds_text ?? 11);
 const glue = pathToFileURL(join(package_dir, 'reckon.mjs')).href;
 
-// Reads standard input in chunks of 1 MiB, as a program of someone else's reads a file, and
+// Reads standard input in chunks of 64 KiB, as a program of someone else's reads a file, and
 // writes the package's lines to standard output.
 const script = `
 import { load } from ${JSON.stringify(glue)};
 import { readSync, writeSync } from 'node:fs';
 const reckon = await load();
 const converter = new reckon.LogConverter();
-const chunk = new Uint8Array(1 << 20);
+const chunk = new Uint8Array(1 << 16);
 const write = (bytes) => { for (let at = 0; at < bytes.length;) at += writeSync(1, bytes, at); };
 for (let size; (size = readSync(0, chunk)) > 0;) write(converter.feed(chunk.subarray(0, size)));
 write(converter.finish());
