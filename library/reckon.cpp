@@ -25,28 +25,18 @@ static_assert(RECKON_SHORT_FORM_SIZE == reckon::cli::short_form_size + 1);
 static_assert(std::is_same_v<decltype(reckon_date::year), decltype(calendar_date::year)> &&
               std::is_same_v<decltype(reckon_date::month), decltype(calendar_date::month)>);
 
-calendar_date calendar_date_of(const reckon_date& date) noexcept {
-    calendar_date fields{};
-    fields.minutes = date.minutes;
-    fields.month_name = date.month_name;
-    fields.day_name = date.day_name;
-    fields.year = date.year;
-    fields.month = date.month;
-    fields.day = date.day;
-    fields.hour = date.hour;
-    fields.minute = date.minute;
-    return fields;
-}
-
-void copy_fields(const calendar_date& fields, reckon_date& date) noexcept {
-    date.minutes = fields.minutes;
-    date.month_name = fields.month_name;
-    date.day_name = fields.day_name;
-    date.year = fields.year;
-    date.month = fields.month;
-    date.day = fields.day;
-    date.hour = fields.hour;
-    date.minute = fields.minute;
+// Copies every field of one record into the other: the C record and the C++ one have the same
+// fields, of the same types.
+template <typename From, typename To>
+void copy_fields(const From& from, To& to) noexcept {
+    to.minutes = from.minutes;
+    to.month_name = from.month_name;
+    to.day_name = from.day_name;
+    to.year = from.year;
+    to.month = from.month;
+    to.day = from.day;
+    to.hour = from.hour;
+    to.minute = from.minute;
 }
 
 // The faults, as C numbers them.
@@ -109,7 +99,8 @@ reckon_date* reckon_to_calendar(reckon_date* date) {
 }
 
 reckon_date_fault reckon_from_calendar(reckon_date* date) {
-    calendar_date fields = calendar_date_of(*date);
+    calendar_date fields{};
+    copy_fields(*date, fields);
     const reckon::date_fault fault = reckon::from_calendar(fields);
     if (fault == reckon::date_fault::none) {
         copy_fields(fields, *date);
