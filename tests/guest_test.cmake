@@ -6,7 +6,10 @@
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTAKEN_BY=FetchContent|add_subdirectory
 #         -DINSTALLED=regex|regex... -DGENERATOR=... -DCOMPILER=... -DFLAGS=... [-DTOOLCHAIN=...]
 #         [-DEMULATOR=word|word...] [-DPROGRAM_SUFFIX=.exe] [-DOPTIONS=-Dname=value|...]
-#         -P guest_test.cmake
+#         [-DC_COMPILER=... [-DC_LINK_FLAGS=...]] -P guest_test.cmake
+# C_COMPILER, the C compiler of COMPILER's toolchain, builds the guest's C program, which links
+# reckon's C library (with C_LINK_FLAGS at the end of its link) and must pass all its checks;
+# without it the test runs no C program, and says so.
 # Each of `INSTALLED` is a regular expression of a path under the prefix: every installed file
 # must match one, and each must match some file.
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -50,6 +53,12 @@ function(check_files what files)
 endfunction()
 
 set(build ${WORK_DIR}/build)
+if(C_COMPILER)
+    list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${FLAGS}")
+    if(C_LINK_FLAGS)
+        list(APPEND options "-DCMAKE_C_STANDARD_LIBRARIES=${C_LINK_FLAGS}")
+    endif()
+endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/guest -B ${build} -G ${GENERATOR} ${options}
     -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_LIBDIR=lib -DRECKON_SOURCE_DIR=${SOURCE_DIR} -DRECKON_TAKEN_BY=${TAKEN_BY})
@@ -87,6 +96,17 @@ foreach(program guest guest_run_time_index)
         message(FATAL_ERROR "the guest's ${program} printed: ${output}")
     endif()
 endforeach()
+
+# The guest's C program, built by the toolchain's C compiler, runs all its checks of the C
+# library as reckon took it in (and as it installs it, with RECKON_INSTALL).
+if(C_COMPILER)
+    run(${emulator} ${build}/guest_c${PROGRAM_SUFFIX})
+    if(NOT output MATCHES "c consumer: all checks passed\r?\n$")
+        message(FATAL_ERROR "the guest's guest_c printed:\n${output}")
+    endif()
+else()
+    message(NOTICE "skipped: the guest's C program; the toolchain has no C compiler")
+endif()
 
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${build} --prefix ${prefix})

@@ -1,12 +1,20 @@
 # Installs a build as a packager does, with its configured prefix into a DESTDIR, then checks
-# that the install is complete and lies under the prefix, and builds and runs two programs
-# of someone else's against it: one with find_package (tests/consumer), one with nothing but
-# `pkg-config --cflags --libs reckon`. Each must convert a count.
+# that the install is complete and lies under the prefix, and builds and runs programs of
+# someone else's against it: the C++ one (tests/consumer) with find_package and with nothing but
+# `pkg-config --cflags --libs reckon`, each of which must convert a count, then the C one
+# (tests/c_consumer) the same two ways, each of which must pass all its checks.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCOMPILER=...
 #         -DFLAGS=... -DBUILD_TYPE=... -DPREFIX=... -DBINDIR=... -DLIBDIR=... -DINCLUDEDIR=...
 #         -DMANDIR=... -DPKG_CONFIG=... [-DSHARED=ON|OFF] [-DTOOLCHAIN=...]
 #         [-DEMULATOR=word|word...] [-DPROGRAM_SUFFIX=.exe] [-DOPTIONS=-Dname=value]
-#         [-DCOMPILER_TARGET=wasm32-wasi] -P install_test.cmake
+#         [-DCOMPILER_TARGET=wasm32-wasi] [-DC_COMPILER=... [-DC_LINK_FLAGS=...]
+#         [-DSECOND_C_COMPILER=...] [-DLINK_FLAGS=...]] -P install_test.cmake
+# C_COMPILER is the C compiler of COMPILER's toolchain, and C_LINK_FLAGS what it needs at the
+# end of a C program's link beyond what the library asks for; without it the C consumer is not
+# built, and the test says so. SECOND_C_COMPILER, a C compiler of another kind for the build
+# machine (clang for a build by gcc, gcc for one by clang), builds the C consumer through
+# pkg-config too. LINK_FLAGS are the build's flags for linking a program, which a CMake project
+# gets from the toolchain file itself.
 # With SHARED given, BUILD_DIR is first configured from SOURCE_DIR as a build of that kind of
 # library, so that one build's suite covers both kinds. The consumers are compiled as the build
 # was (a sanitized library needs a sanitized program, a cross build's library a program of the
@@ -40,10 +48,8 @@ foreach(file IN LISTS installed)
         message(FATAL_ERROR "not installed under ${destdir}${PREFIX}: ${file}")
     endif()
 endforeach()
-file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon_calendar.a
-    ${root}/${LIBDIR}/libreckon_calendar.so ${root}/${LIBDIR}/libreckon_calendar.dylib
-    ${root}/${LIBDIR}/libreckon_calendar.dll.a)
 foreach(file ${BINDIR}/reckon${PROGRAM_SUFFIX} ${INCLUDEDIR}/reckon/calendar.hpp
+        ${INCLUDEDIR}/reckon/reckon.h ${INCLUDEDIR}/reckon/reckon_export.h
         ${LIBDIR}/cmake/reckon/reckon-config.cmake ${LIBDIR}/cmake/reckon/reckon-targets.cmake
         ${LIBDIR}/cmake/reckon/reckon-config-version.cmake ${LIBDIR}/pkgconfig/reckon.pc)
     if(NOT EXISTS ${root}/${file})
@@ -53,9 +59,16 @@ endforeach()
 if(NOT EXISTS ${root}/${MANDIR}/man1/reckon.1 AND NOT EXISTS ${root}/${MANDIR}/man1/reckon.1.gz)
     message(FATAL_ERROR "the install lacks the manual page in ${MANDIR}/man1")
 endif()
-if(NOT library)
-    message(FATAL_ERROR "the install lacks the library in ${LIBDIR}")
-endif()
+# The calendar library and the C library, each static, or shared (what is linked: a .so, a
+# .dylib or a DLL's import library).
+foreach(name reckon_calendar reckon)
+    file(GLOB library LIST_DIRECTORIES false ${root}/${LIBDIR}/lib${name}.a
+        ${root}/${LIBDIR}/lib${name}.so ${root}/${LIBDIR}/lib${name}.dylib
+        ${root}/${LIBDIR}/lib${name}.dll.a)
+    if(NOT library)
+        message(FATAL_ERROR "the install lacks the library lib${name} in ${LIBDIR}")
+    endif()
+endforeach()
 
 # The output of the program last run, which must be `expected`. A Windows program's printf
 # writes its line feed as CR LF, which execute_process may or may not have turned back into a
@@ -125,4 +138,74 @@ foreach(index constant run_time)
         -o ${program} ${pkg_config_flags})
     run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${program})
     check_output("the pkg-config consumer, ${index} index" "${consumer_line}")
+endforeach()
+
+# The C consumer: C99, held to -pedantic, built as the C++ consumers are (the build's flags, its
+# toolchain, run the same way) by the C compiler of the build's toolchain. Its last line says
+# that all its checks passed; a failed one makes it exit 1, which stops the script with what it
+# printed.
+function(check_c_consumer what)
+    if(NOT output MATCHES "c consumer: all checks passed\r?\n$")
+        message(FATAL_ERROR "${what} printed:\n${output}")
+    endif()
+endfunction()
+if(NOT C_COMPILER)
+    message(NOTICE "skipped: the C consumer; the build's toolchain has no C compiler")
+    return()
+endif()
+
+# Through CMake: a project of C alone, to which the package must give whatever the library
+# needs, the C++ runtime of a static one too.
+set(c_link_option "")
+if(C_LINK_FLAGS)
+    set(c_link_option "-DCMAKE_C_STANDARD_LIBRARIES=${C_LINK_FLAGS}")
+endif()
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/c_consumer -B ${WORK_DIR}/c_consumer -G ${GENERATOR}
+    ${toolchain_option} ${OPTIONS} -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${FLAGS}"
+    ${c_link_option} -DCMAKE_PREFIX_PATH=${root} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/c_consumer)
+if(dlls)
+    file(COPY ${dlls} DESTINATION ${WORK_DIR}/c_consumer)
+endif()
+run(${CMAKE_COMMAND} -E env ${library_path}
+    ${emulator} ${WORK_DIR}/c_consumer/c_consumer${PROGRAM_SUFFIX})
+check_c_consumer("the CMake C consumer")
+
+# Through pkg-config alone: with --static where the library is static, whose users must link
+# the C++ runtime that a C compiler does not (reckon.pc's Libs.private).
+file(GLOB shared_library LIST_DIRECTORIES false ${root}/${LIBDIR}/libreckon.so
+    ${root}/${LIBDIR}/libreckon.dylib ${root}/${LIBDIR}/libreckon.dll.a)
+set(static_option "")
+set(link_flags_of_build "")
+if(NOT shared_library)
+    set(static_option --static)
+    # A program linked with the static library is linked as the build's programs are: on
+    # Windows with the compiler's runtime static, where gcc would otherwise take the DLL of the
+    # C++ library that Libs.private names, which is not beside the program.
+    separate_arguments(link_flags_of_build UNIX_COMMAND "${LINK_FLAGS}")
+endif()
+run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/${LIBDIR}/pkgconfig
+    ${PKG_CONFIG} ${static_option} --cflags --libs reckon)
+string(STRIP "${output}" c_pkg_config_flags)
+separate_arguments(c_pkg_config_flags UNIX_COMMAND "${c_pkg_config_flags}")
+run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${root}/${LIBDIR}/pkgconfig
+    ${PKG_CONFIG} --modversion reckon)
+string(STRIP "${output}" version)
+separate_arguments(c_link_flags UNIX_COMMAND "${C_LINK_FLAGS}")
+set(c_compilers ${C_COMPILER})
+if(SECOND_C_COMPILER)
+    list(APPEND c_compilers ${SECOND_C_COMPILER})
+endif()
+foreach(compiler IN LISTS c_compilers)
+    get_filename_component(name ${compiler} NAME_WE)
+    set(program ${WORK_DIR}/pkg_config_c_consumer_${name}${PROGRAM_SUFFIX})
+    set(link_flags "")
+    if(compiler STREQUAL C_COMPILER)
+        set(link_flags ${link_flags_of_build} ${c_link_flags})
+    endif()
+    run(${compiler} ${flags} -O2 -std=c99 -Wall -Wextra -pedantic -Werror
+        "-DRECKON_EXPECTED_VERSION=\"${version}\"" ${SOURCE_DIR}/tests/c_consumer/main.c
+        -o ${program} ${c_pkg_config_flags} ${link_flags})
+    run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${program})
+    check_c_consumer("the pkg-config C consumer built by ${compiler}")
 endforeach()
