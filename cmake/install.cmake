@@ -68,6 +68,12 @@ if(NOT BUILD_SHARED_LIBS)
         endif()
     endforeach()
     list(REMOVE_DUPLICATES RECKON_PC_LIBS_PRIVATE)
+    # The same libraries for a CMake project that links with another language's driver (a
+    # project of C alone): the installed target names them where the link is not C++'s.
+    set(runtime ${RECKON_PC_LIBS_PRIVATE})
+    list(TRANSFORM runtime REPLACE "^-l" "")
+    target_link_libraries(reckon_library INTERFACE
+        "$<INSTALL_INTERFACE:$<$<NOT:$<LINK_LANGUAGE:CXX>>:${runtime}>>")
     list(JOIN RECKON_PC_LIBS_PRIVATE " " RECKON_PC_LIBS_PRIVATE)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/reckon.pc.in ${PROJECT_BINARY_DIR}/reckon.pc @ONLY)
