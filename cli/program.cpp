@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "argument_mode.hpp"
-
 namespace reckon::cli {
 namespace {
 
@@ -14,7 +12,8 @@ namespace {
 // the least PIPE_BUF that POSIX allows; any reason of the C library fits many times over.
 constexpr std::size_t message_size = 512;
 
-// Tells on standard error how the run failed, once, and returns the exit status.
+}  // namespace
+
 int report(const outcome& result) noexcept {
     if (result.how == outcome::ending::done) {
         return 0;
@@ -32,17 +31,6 @@ int report(const outcome& result) noexcept {
     // Nothing more can be done if the message cannot be written either.
     static_cast<void>(error_stream.write(message, static_cast<std::size_t>(end - message)));
     return 1;
-}
-
-}  // namespace
-
-int run_program(const char* const* first, const char* const* last,
-                program_blocks& blocks) noexcept {
-    if (first != last) {
-        return report(run_argument_mode(first, last, blocks.output));
-    }
-    descriptor_source input{standard_input};
-    return report(run_filter_mode(input, blocks.output, blocks.input));
 }
 
 }  // namespace reckon::cli

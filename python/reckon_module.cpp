@@ -608,7 +608,8 @@ PyObject* run_program(PyObject*, PyObject* arguments) {
     }
     int status = 0;
     Py_BEGIN_ALLOW_THREADS;
-    status = reckon::cli::run_program(texts.data(), texts.data() + texts.size(), *blocks);
+    status = reckon::cli::run_program(static_cast<int>(texts.size()), texts.data(), blocks->output,
+                                      blocks->input);
     Py_END_ALLOW_THREADS;
     Py_DECREF(sequence);
     return PyLong_FromLong(status);
