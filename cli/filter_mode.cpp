@@ -357,6 +357,10 @@ static_assert(in_place_margin >= std::max(piece_reach, 2 * common_piece_reach + 
 
 bool filter_input::convert_bytes(const char* bytes, std::size_t size,
                                  output_buffer& output) noexcept {
+    // No bytes may come as a null pointer, which no function of the C library may be given.
+    if (size == 0) {
+        return true;
+    }
     // An unfinished piece is finished in the block, with the bytes that end it: up to its line
     // feed, or to piece_limit bytes in all.
     if (held_ != 0) {
