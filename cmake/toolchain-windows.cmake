@@ -32,8 +32,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${RECKON_WINE_PREFIX} 
     WINEDLLOVERRIDES=mscoree,mshtml= WINESERVER=${CMAKE_CURRENT_LIST_DIR}/quiet-wineserver
     RECKON_WINESERVER=${RECKON_WINESERVER} ${RECKON_WINE})
 # A fresh prefix is made by the first program run in it; make it once at configure time rather
-# than by several test programs starting at once.
-if(NOT CMAKE_IN_TRY_COMPILE AND NOT EXISTS ${RECKON_WINE_PREFIX}/system.reg)
+# than by several test programs starting at once. Not in CMake's own test projects (try_compile),
+# which run nothing: each reads this file in a new folder, of a prefix of its own, where
+# CMAKE_IN_TRY_COMPILE is not yet set; the global property is.
+get_property(reckon_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT reckon_in_try_compile AND NOT EXISTS ${RECKON_WINE_PREFIX}/system.reg)
     execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
         RESULT_VARIABLE reckon_wineboot_status OUTPUT_QUIET ERROR_QUIET)
     if(NOT reckon_wineboot_status EQUAL 0)
