@@ -2,13 +2,13 @@
 
 Twelve named months of thirty days, days of 24 hours, hours of 60 minutes, and a week of seven
 named days; count 0 is 00:00 on day 1 of the first month of year 404. Counts are signed 32-bit
-values. Everything here runs the reckon program's own C++ code.
+values. Everything here runs the reckon program's own C++ code. The types are in the stubs
+(__init__.pyi, _reckon.pyi): this module imports nothing of typing, whose import alone took
+11 ms, a third of the time of `reckon < log` on a log of ten million lines.
 """
 
-from __future__ import annotations
-
 import array
-from typing import BinaryIO, Iterable, Iterator, NamedTuple, Union
+import collections
 
 from ._reckon import (
     BASE_YEAR,
@@ -56,9 +56,7 @@ __version__ = VERSION
 CHUNK_SIZE = 64 * 1024
 
 
-def convert_stream(
-    source: Union[BinaryIO, Iterable[bytes]], chunk_size: int = CHUNK_SIZE
-) -> Iterator[bytes]:
+def convert_stream(source, chunk_size=CHUNK_SIZE):
     """The bytes that ``reckon < log`` writes, a part for each chunk of the log.
 
     `source` is a binary file object (read `chunk_size` bytes at a time) or an iterable of
@@ -86,18 +84,12 @@ def convert_stream(
     yield converter.finish()
 
 
-class Fields(NamedTuple):
-    """Each field of many counts as an array of its own, in the order of the counts."""
-
-    year: array.array  # 'h'
-    month: array.array  # 'b'
-    day: array.array  # 'b'
-    hour: array.array  # 'b'
-    minute: array.array  # 'b'
-    weekday: array.array  # 'b', the index of the day's name in DAY_NAMES
+# Each field of many counts as an array of its own, in the order of the counts: year ('h'),
+# month, day, hour, minute and weekday, the index of the day's name in DAY_NAMES (all 'b').
+Fields = collections.namedtuple("Fields", "year month day hour minute weekday")
 
 
-def fields(counts) -> Fields:
+def fields(counts):
     """The fields of many counts, from a buffer of signed 32-bit integers (array('i'), a numpy
     array of int32) or a sequence of integers, each count converted on its own, in order."""
     years, small = _reckon._field_arrays(counts)
