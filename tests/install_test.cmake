@@ -209,3 +209,43 @@ foreach(compiler IN LISTS c_compilers)
     run(${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${program})
     check_c_consumer("the pkg-config C consumer built by ${compiler}")
 endforeach()
+
+# The README's examples as a user copies them, each built with nothing but pkg-config and run:
+# what they print is what the README says they print.
+file(READ ${SOURCE_DIR}/README.md readme)
+function(readme_example opening file)
+    string(FIND "${readme}" "${opening}" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "README.md has no example that begins with ${opening}")
+    endif()
+    string(SUBSTRING "${readme}" ${start} -1 rest)
+    string(FIND "${rest}" "\n```" end)
+    string(SUBSTRING "${rest}" 0 ${end} code)
+    file(WRITE ${file} "${code}\n")
+endfunction()
+readme_example("// app.cpp" ${WORK_DIR}/readme_app.cpp)
+readme_example("/* app.c:" ${WORK_DIR}/readme_app.c)
+file(WRITE ${WORK_DIR}/readme_log "ABCDEFGHIJKL 583987\nxx")
+set(readme_cpp_compiler ${COMPILER})
+set(readme_cpp_options -std=c++17)
+set(readme_cpp_libraries ${pkg_config_flags})
+set(readme_cpp_expected "13:07 Siveth, 16 of Wolf's Eye, 405.\n583987, a Siveth\n604800\n")
+set(readme_c_compiler ${C_COMPILER})
+set(readme_c_options -std=c99 -Wall -Wextra -pedantic -Werror)
+set(readme_c_libraries ${c_pkg_config_flags} ${link_flags_of_build} ${c_link_flags})
+set(readme_c_expected "13:07 Siveth, 16 of Wolf's Eye, 405.\n405/02/16 13:07 Siveth\n"
+    "583987, a Siveth\nthe month is not from 1 to 12\n405/02/16 13:07 Siveth\n"
+    "404/01/01 00:00 Voreth\n")
+foreach(language cpp c)
+    string(JOIN "" expected ${readme_${language}_expected})
+    set(program ${WORK_DIR}/readme_app_${language}${PROGRAM_SUFFIX})
+    run(${readme_${language}_compiler} ${flags} -O2 ${readme_${language}_options}
+        ${WORK_DIR}/readme_app.${language} -o ${program} ${readme_${language}_libraries})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${library_path} ${emulator} ${program}
+        INPUT_FILE ${WORK_DIR}/readme_log RESULT_VARIABLE status OUTPUT_VARIABLE output
+        ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the README's ${language} example failed (${status}): ${errors}")
+    endif()
+    check_output("the README's ${language} example" "${expected}")
+endforeach()
