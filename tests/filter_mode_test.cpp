@@ -347,7 +347,7 @@ TEST(LogConverter, TakesANewLogAfterFinishing) {
     EXPECT_EQ(converter.finish(), 0);  // an empty log has no line
     EXPECT_EQ(converter.feed("ABCDEFGHIJKL 5839", 17), 0);
     EXPECT_EQ(converter.feed(nullptr, 0), 0);  // no bytes, beside an unfinished piece
-    EXPECT_EQ(sink.text, "");  // unfinished
+    EXPECT_EQ(sink.text, "");                  // unfinished
     EXPECT_EQ(converter.finish(), 0);
     EXPECT_EQ(converter.feed("ABCDEFGHIJKL 583987\n", 20), 0);
     EXPECT_EQ(converter.finish(), 0);
