@@ -13,8 +13,8 @@
 #define CHUNK_SIZE (64 * 1024)
 
 /* Writes all `size` bytes to the descriptor at `context`; 0, or the errno value of a failure. */
-static int write_lines(void *context, const char *bytes, size_t size) {
-    const int descriptor = *(const int *)context;
+static int write_lines(void* context, const char* bytes, size_t size) {
+    const int descriptor = *(const int*)context;
     while (size > 0) {
         const ssize_t written = write(descriptor, bytes, size);
         if (written < 0 && errno != EINTR) {
@@ -31,15 +31,15 @@ static int write_lines(void *context, const char *bytes, size_t size) {
 int main(void) {
     static char chunk[CHUNK_SIZE];
     int output = STDOUT_FILENO;
-    reckon_log_converter *converter = reckon_log_converter_new(write_lines, &output);
+    reckon_log_converter* converter = reckon_log_converter_new(write_lines, &output);
     ssize_t size;
     int failed = 0;
     if (converter == NULL) {
         fputs("feed_log: no memory for the converter\n", stderr);
         return 1;
     }
-    while (!failed && ((size = read(STDIN_FILENO, chunk, sizeof chunk)) > 0 ||
-                       (size < 0 && errno == EINTR))) {
+    while (!failed &&
+           ((size = read(STDIN_FILENO, chunk, sizeof chunk)) > 0 || (size < 0 && errno == EINTR))) {
         failed = size > 0 && reckon_log_feed(converter, chunk, (size_t)size) != 0;
     }
     failed = failed || size < 0 || reckon_log_finish(converter) != 0;

@@ -14,10 +14,9 @@
 #ifndef RECKON_RECKON_H
 #define RECKON_RECKON_H
 
+#include <reckon/reckon_export.h>
 #include <stddef.h>
 #include <stdint.h>
-
-#include <reckon/reckon_export.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -27,8 +26,8 @@ extern "C" {
  * ranges hold for counts of 0 and above. */
 typedef struct reckon_date {
     int32_t minutes;
-    const char *month_name; /* one of the twelve month names, a zero-terminated text */
-    const char *day_name;   /* one of the seven weekday names */
+    const char* month_name; /* one of the twelve month names, a zero-terminated text */
+    const char* day_name;   /* one of the seven weekday names */
     int16_t year;           /* [404, 4546] */
     int8_t month;           /* [1, 12] */
     int8_t day;             /* [1, 30] */
@@ -41,7 +40,7 @@ typedef struct reckon_date {
  * negative: its minute and hour count down from 0, its day from 1 and its year from 404 (-1
  * gives 00:-1 on day 1 of 404), and its month is always 1. The names stay valid for the life
  * of the program. */
-RECKON_API reckon_date *reckon_to_calendar(reckon_date *date);
+RECKON_API reckon_date* reckon_to_calendar(reckon_date* date);
 
 /* What reckon_from_calendar finds wrong with a date: the first field, in the record's order,
  * outside its range, or fields within their ranges that are past the largest count. */
@@ -60,11 +59,11 @@ typedef enum reckon_date_fault {
  * returns RECKON_DATE_NAMES_A_COUNT (0); otherwise leaves *date as it was and returns what is
  * wrong. Negative counts are outside its domain, since their fields do not name them (0 and
  * -43200 have the same five), so a field with a negative part is refused. */
-RECKON_API reckon_date_fault reckon_from_calendar(reckon_date *date);
+RECKON_API reckon_date_fault reckon_from_calendar(reckon_date* date);
 
 /* A sentence that says what `fault` means, such as "the month is not from 1 to 12", with no
  * full stop; "no such fault" for a value that is none of the enumeration's. */
-RECKON_API const char *reckon_date_fault_text(int fault);
+RECKON_API const char* reckon_date_fault_text(int fault);
 
 /* The count of the `size` bytes at `text`, read by the program's count text rule, as strtol
  * with base 0 would read them, saturated to the 32-bit range: white space skipped (space, tab,
@@ -73,7 +72,7 @@ RECKON_API const char *reckon_date_fault_text(int fault);
  * a digit of the base. A text without digits, the empty one included, reads as 0. Needs no
  * terminating zero, and reads no byte past `size` (a zero byte before it ends the digits like
  * any other). `text` may be NULL when `size` is 0. */
-RECKON_API int32_t reckon_read_count(const char *text, size_t size);
+RECKON_API int32_t reckon_read_count(const char* text, size_t size);
 
 /* The most bytes a line of each form takes, its line feed and a terminating zero included. */
 #define RECKON_LONG_FORM_SIZE 50
@@ -86,8 +85,8 @@ RECKON_API int32_t reckon_read_count(const char *text, size_t size);
  * less than `size`; otherwise it was cut, and return value + 1 bytes hold it.
  *   long form, the program's line for an argument: "13:07 Siveth, 16 of Wolf's Eye, 405.\n"
  *   short form, its line for a line of a log:      "405/02/16 13:07 Siveth\n" */
-RECKON_API size_t reckon_long_form(int32_t minutes, char *buffer, size_t size);
-RECKON_API size_t reckon_short_form(int32_t minutes, char *buffer, size_t size);
+RECKON_API size_t reckon_long_form(int32_t minutes, char* buffer, size_t size);
+RECKON_API size_t reckon_short_form(int32_t minutes, char* buffer, size_t size);
 
 /* The log converter: a log fed in chunks of any size, from 1 byte on, gives exactly the bytes
  * that `reckon < log` writes on Linux, whatever the chunks: one short-form line for each line
@@ -99,30 +98,30 @@ RECKON_API size_t reckon_short_form(int32_t minutes, char *buffer, size_t size);
  * lines at a time. It returns 0 when it took all `size` bytes, and any other value when it
  * failed: the converter then writes nothing more, and that value is what the call that wrote,
  * and every later feed or finish, returns. */
-typedef int (*reckon_write_function)(void *context, const char *bytes, size_t size);
+typedef int (*reckon_write_function)(void* context, const char* bytes, size_t size);
 
 typedef struct reckon_log_converter reckon_log_converter;
 
 /* A converter of its own for one log at a time, with about 160 KiB of state; NULL if there is
  * no memory for it. */
-RECKON_API reckon_log_converter *reckon_log_converter_new(reckon_write_function write,
-                                                          void *context);
+RECKON_API reckon_log_converter* reckon_log_converter_new(reckon_write_function write,
+                                                          void* context);
 
 /* Converts the `size` bytes at `bytes` (NULL if `size` is 0), the next of the log; before it
  * returns, the lines of every whole line and 79-byte piece fed so far have been written.
  * Returns 0, or the failure value of `write`. */
-RECKON_API int reckon_log_feed(reckon_log_converter *converter, const char *bytes, size_t size);
+RECKON_API int reckon_log_feed(reckon_log_converter* converter, const char* bytes, size_t size);
 
 /* Ends the log: writes the line of what is left after the last line feed, if anything is, as
  * the program does at the end of its input. The converter then takes a new log. Returns 0, or
  * the failure value of `write`. */
-RECKON_API int reckon_log_finish(reckon_log_converter *converter);
+RECKON_API int reckon_log_finish(reckon_log_converter* converter);
 
 /* Frees the converter at any point of a log, without writing anything more. NULL is ignored. */
-RECKON_API void reckon_log_converter_free(reckon_log_converter *converter);
+RECKON_API void reckon_log_converter_free(reckon_log_converter* converter);
 
 /* The version of the library, such as "1.4.0". */
-RECKON_API const char *reckon_version(void);
+RECKON_API const char* reckon_version(void);
 
 #ifdef __cplusplus
 }
