@@ -46,25 +46,37 @@ std::int32_t weekday_index(const calendar_date& date) noexcept {
 constexpr std::int32_t days_per_month = reckon::days_in_month;
 constexpr auto months_per_year = static_cast<std::int32_t>(reckon::month_names.size());
 
-// Whether `value` fits the field type T; one that does not is outside the calendar's ranges.
+// Whether `value` fits the field type T. A month step counts from the year and month as they
+// are, so one beyond its type is refused there rather than held at the type's end, from which
+// it would step to another month.
 template <typename T>
 constexpr bool fits(std::int32_t value) noexcept {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
+// A record of the fields that JavaScript gives as 32-bit values. A value beyond a field's type
+// is beyond its range too: it is held at the type's end, which from_calendar refuses as it
+// refuses any value outside the range.
+calendar_date date_of_fields(std::int32_t year, std::int32_t month, std::int32_t day,
+                             std::int32_t hour, std::int32_t minute) noexcept {
+    const auto held = [](std::int32_t value, auto type_of) {
+        using T = decltype(type_of);
+        return static_cast<T>(std::clamp<std::int32_t>(value, std::numeric_limits<T>::min(),
+                                                       std::numeric_limits<T>::max()));
+    };
+    calendar_date date{};
+    date.year = held(year, std::int16_t{});
+    date.month = held(month, std::int8_t{});
+    date.day = held(day, std::int8_t{});
+    date.hour = held(hour, std::int8_t{});
+    date.minute = held(minute, std::int8_t{});
+    return date;
+}
+
 // The count of `hour`:`minute` on `day` of `month` of `year` by from_calendar, if it has one.
 std::optional<std::int32_t> count_of(std::int32_t year, std::int32_t month, std::int32_t day,
                                      std::int32_t hour, std::int32_t minute) noexcept {
-    if (!fits<std::int16_t>(year) || !fits<std::int8_t>(month) || !fits<std::int8_t>(day) ||
-        !fits<std::int8_t>(hour) || !fits<std::int8_t>(minute)) {
-        return std::nullopt;
-    }
-    calendar_date date{};
-    date.year = static_cast<std::int16_t>(year);
-    date.month = static_cast<std::int8_t>(month);
-    date.day = static_cast<std::int8_t>(day);
-    date.hour = static_cast<std::int8_t>(hour);
-    date.minute = static_cast<std::int8_t>(minute);
+    calendar_date date = date_of_fields(year, month, day, hour, minute);
     if (reckon::from_calendar(date) != reckon::date_fault::none) {
         return std::nullopt;
     }
@@ -161,19 +173,7 @@ RECKON_PAGE_EXPORT(convert) void convert(std::int32_t minutes) { put_record(conv
 RECKON_PAGE_EXPORT(convert_fields)
 std::int32_t convert_fields(std::int32_t year, std::int32_t month, std::int32_t day,
                             std::int32_t hour, std::int32_t minute) {
-    // A value beyond a field's type is beyond its range too: it is held at the type's end,
-    // which the calendar refuses as it refuses any value outside the range.
-    const auto held = [](std::int32_t value, auto type_of) {
-        using T = decltype(type_of);
-        return static_cast<T>(std::clamp<std::int32_t>(value, std::numeric_limits<T>::min(),
-                                                       std::numeric_limits<T>::max()));
-    };
-    calendar_date date{};
-    date.year = held(year, std::int16_t{});
-    date.month = held(month, std::int8_t{});
-    date.day = held(day, std::int8_t{});
-    date.hour = held(hour, std::int8_t{});
-    date.minute = held(minute, std::int8_t{});
+    calendar_date date = date_of_fields(year, month, day, hour, minute);
     const reckon::date_fault fault = reckon::from_calendar(date);
     if (fault == reckon::date_fault::none) {
         put_record(date);
