@@ -1,11 +1,17 @@
-// Sixteen bytes looked at in one step: each function returns a mask with bit i set where byte
-// i of the span answers its question, bits 16 and up clear. One SSE2 compare and movemask
-// each where the machine has them; a loop over the bytes, the same answer, everywhere else.
-// All sixteen bytes at `bytes` (and `other`) must be readable.
+// Sixteen bytes, a span, looked at in a few wide steps: where its first byte of a kind is, and
+// whether any of some of its bytes answers a question. SSE2 compares all sixteen at once, with
+// a movemask of the answers, where the machine has it. Everywhere else the span is two words of
+// eight bytes, and a few word operations (SWAR) answer each byte's question in its high bit:
+// the lowest such bit is then the first byte that answers, and any such bit says that one
+// does. All sixteen bytes at `bytes` (and `other`) must be readable.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "byte_order.hpp"
 
 // RECKON_SSE2: whether the wide steps of the filter's readers take SSE2, where the machine has
 // it, or the portable code that every other CPU builds. A build with RECKON_PORTABLE takes the
@@ -23,10 +29,13 @@ inline constexpr std::size_t mask_span = 16;
 
 #if RECKON_SSE2
 
+namespace detail {
+
 inline __m128i load_span(const char* bytes) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
+// Each returns a mask with bit i set where byte i of the span answers, bits 16 and up clear.
 inline std::uint32_t bytes_equal_to(const char* bytes, char c) noexcept {
     return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(load_span(bytes), _mm_set1_epi8(c))));
@@ -45,38 +54,135 @@ inline std::uint32_t decimal_digits(const char* bytes) noexcept {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine)));
 }
 
-#else
-
-inline std::uint32_t bytes_equal_to(const char* bytes, char c) noexcept {
-    std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < mask_span; ++i) {
-        mask |= std::uint32_t{bytes[i] == c} << i;
-    }
-    return mask;
-}
-
-inline std::uint32_t bytes_equal(const char* bytes, const char* other) noexcept {
-    std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < mask_span; ++i) {
-        mask |= std::uint32_t{bytes[i] == other[i]} << i;
-    }
-    return mask;
-}
-
-inline std::uint32_t decimal_digits(const char* bytes) noexcept {
-    std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < mask_span; ++i) {
-        const unsigned value = static_cast<unsigned char>(bytes[i]) - unsigned{'0'};
-        mask |= std::uint32_t{value <= 9} << i;
-    }
-    return mask;
-}
-
-#endif
-
 // The mask of the first `count` bytes of a span, count in [0, 16].
 constexpr std::uint32_t first_bytes_of_span(std::size_t count) noexcept {
     return (std::uint32_t{1} << count) - 1;
 }
+
+// The index of the lowest bit of `mask`, 16 if it has none of bits 0 to 15. (The bit set
+// above them also tells the compiler that the count has a bit to find.)
+constexpr std::uint32_t first_of_span(std::uint32_t mask) noexcept {
+    return static_cast<std::uint32_t>(std::countr_zero(mask | std::uint32_t{1} << mask_span));
+}
+
+}  // namespace detail
+
+// The index of the first byte of the span at `bytes` that is `c`: 16 if none is.
+inline std::uint32_t first_byte_equal_to(const char* bytes, char c) noexcept {
+    return detail::first_of_span(detail::bytes_equal_to(bytes, c));
+}
+
+// The index of the first byte of the span at `bytes` from byte `from` on, `from` 0 or 1, that
+// is no decimal digit: 16 if none is.
+inline std::uint32_t first_non_digit(const char* bytes, std::uint32_t from) noexcept {
+    return detail::first_of_span(~(detail::decimal_digits(bytes) | from));
+}
+
+// What bytes_differ and any_of_first_bytes_equal_to return: not 0 if some byte answers.
+using any_bytes = std::uint32_t;
+
+// Some bytes of a span, as bytes_differ takes them: their mask.
+using span_selection = std::uint32_t;
+
+constexpr span_selection select_first_bytes(std::size_t count) noexcept {
+    return detail::first_bytes_of_span(count);
+}
+
+// Not 0 if one of the selected bytes of the span at `bytes` differs from that of `other`.
+inline any_bytes bytes_differ(const char* bytes, const char* other,
+                              span_selection selected) noexcept {
+    return ~detail::bytes_equal(bytes, other) & selected;
+}
+
+// Not 0 if one of the first `count` bytes at `bytes`, count in [8, 16], is `c`.
+template <std::size_t count>
+any_bytes any_of_first_bytes_equal_to(const char* bytes, char c) noexcept {
+    static_assert(count >= 8 && count <= mask_span);
+    return detail::bytes_equal_to(bytes, c) & detail::first_bytes_of_span(count);
+}
+
+#else
+
+// The eight bytes at `bytes` as a word whose lowest byte is the first in memory.
+inline std::uint64_t load_word(const char* bytes) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return little_endian(word);
+}
+
+namespace detail {
+
+inline constexpr std::uint64_t each_byte = 0x0101010101010101;
+inline constexpr std::uint64_t high_bits = 0x8080808080808080;
+inline constexpr std::uint64_t low_bits = ~high_bits;
+
+// The high bit of each byte of `word` that is 0, and of no byte below the first such one: a
+// borrow may set it in bytes above that byte as well, so that the lowest bit set is exact,
+// and whether any is.
+constexpr std::uint64_t zero_bytes_from_first(std::uint64_t word) noexcept {
+    return (word - each_byte) & ~word & high_bits;
+}
+
+// The high bit of each byte of `word` that is no decimal digit. Xor with '0' leaves a digit's
+// value, 0 to 9, and every other byte at 10 or more: its low seven bits plus 0x76 reach 0x80
+// from 10 on, without carrying into the next byte, or its own high bit is set.
+constexpr std::uint64_t non_digit_bytes(std::uint64_t word) noexcept {
+    const std::uint64_t values = word ^ '0' * each_byte;
+    return (((values & low_bits) + 0x76 * each_byte) | values) & high_bits;
+}
+
+// The index of the first byte of a span whose high bit is set in the span's two words, 16 if
+// none is. countr_zero gives 64, eight bytes, for a word of none.
+constexpr std::uint32_t first_of_span(std::uint64_t first, std::uint64_t second) noexcept {
+    return first != 0 ? static_cast<std::uint32_t>(std::countr_zero(first)) / 8
+                      : 8 + static_cast<std::uint32_t>(std::countr_zero(second)) / 8;
+}
+
+}  // namespace detail
+
+inline std::uint32_t first_byte_equal_to(const char* bytes, char c) noexcept {
+    const std::uint64_t pattern = detail::each_byte * static_cast<unsigned char>(c);
+    return detail::first_of_span(detail::zero_bytes_from_first(load_word(bytes) ^ pattern),
+                                 detail::zero_bytes_from_first(load_word(bytes + 8) ^ pattern));
+}
+
+inline std::uint32_t first_non_digit(const char* bytes, std::uint32_t from) noexcept {
+    return detail::first_of_span(
+        detail::non_digit_bytes(load_word(bytes)) & ~(std::uint64_t{from} << 7),
+        detail::non_digit_bytes(load_word(bytes + 8)));
+}
+
+using any_bytes = std::uint64_t;
+
+// All the bits of each selected byte, in each of the span's two words.
+struct span_selection {
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+constexpr span_selection select_first_bytes(std::size_t count) noexcept {
+    const auto first_bytes_of_word = [](std::size_t bytes) {  // bytes in [0, 8]
+        return bytes == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * bytes);
+    };
+    return {first_bytes_of_word(count < 8 ? count : 8),
+            first_bytes_of_word(count > 8 ? count - 8 : 0)};
+}
+
+inline any_bytes bytes_differ(const char* bytes, const char* other,
+                              span_selection selected) noexcept {
+    return ((load_word(bytes) ^ load_word(other)) & selected.first) |
+           ((load_word(bytes + 8) ^ load_word(other + 8)) & selected.second);
+}
+
+// The first eight bytes, and the last eight of the `count`, which may overlap them.
+template <std::size_t count>
+any_bytes any_of_first_bytes_equal_to(const char* bytes, char c) noexcept {
+    static_assert(count >= 8 && count <= mask_span);
+    const std::uint64_t pattern = detail::each_byte * static_cast<unsigned char>(c);
+    return detail::zero_bytes_from_first(load_word(bytes) ^ pattern) |
+           detail::zero_bytes_from_first(load_word(bytes + count - 8) ^ pattern);
+}
+
+#endif
 
 }  // namespace reckon::cli

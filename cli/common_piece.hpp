@@ -29,8 +29,8 @@ struct common_piece {
 inline constexpr std::size_t common_digit_limit = 10;
 
 // The bytes from a piece's start that read_common_piece reads: two spans of 16, at the piece's
-// start and at its count text.
-inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
+// start and at its count text, and the byte after the second, where a text of 16 digits ends.
+inline constexpr std::size_t common_piece_reach = count_offset + mask_span + 1;
 
 namespace detail {
 
@@ -129,45 +129,58 @@ inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t
 
 #else
 
-// The value of the `count` digits before `end`, count in [1, 10], from the two words of
-// eight bytes that end there: the bytes before the digits are taken as '0'.
+// For each number of digits, [0, 10], the bytes of the word of eight that ends with them
+// that hold them (the last bytes in memory, the highest of the word as load_word reads it).
+inline constexpr auto digit_bytes_of_word = [] {
+    std::array<std::uint64_t, common_digit_limit + 1> bytes{};
+    for (std::size_t count = 1; count < bytes.size(); ++count) {
+        bytes[count] = ~std::uint64_t{0} << (8 * (8 - (count < 8 ? count : 8)));
+    }
+    return bytes;
+}();
+
+// The value of the `count` digits before `end`, count in [1, 10]: the last eight of them from
+// the word of eight bytes that ends there, and any before those one by one.
 inline std::uint64_t digits_value(const char* text, std::size_t text_end,
                                   std::size_t count) noexcept {
     const char* const end = text + text_end;
-    constexpr std::uint64_t each_byte = 0x0101010101010101;
-    const auto word_value = [](const char* bytes, std::size_t digits) {  // digits in [0, 8]
-        std::uint64_t word;
-        std::memcpy(&word, bytes, sizeof word);
-        word = little_endian(word);
-        // The last `digits` bytes in memory are the highest bytes of the word.
-        const std::uint64_t kept = digits == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - digits));
-        return eight_digit_value(((word & kept) | ('0' * each_byte & ~kept)) - '0' * each_byte);
+    // A digit's byte with '0' taken away by xor is its value, as its bits above 9 are those of '0'.
+    constexpr std::uint64_t zeros = '0' * 0x0101010101010101;
+    const std::uint64_t last_eight =
+        eight_digit_value((load_word(end - 8) ^ zeros) & digit_bytes_of_word[count]);
+    if (count <= 8) {
+        return last_eight;
+    }
+    const auto digit = [](char byte) {
+        return std::uint64_t{static_cast<unsigned char>(byte)} - '0';
     };
-    const std::size_t low = count < 8 ? count : 8;
-    const std::uint64_t high_value = count > 8 ? word_value(end - 16, count - 8) : 0;
-    return high_value * 100000000 + word_value(end - 8, low);
+    const std::uint64_t first_two = (count == 10 ? digit(end[-10]) * 10 : 0) + digit(end[-9]);
+    return first_two * 100000000 + last_eight;
 }
 
 #endif
 
 }  // namespace detail
 
+// Not 0 if the piece at `piece` has a line feed before its count text: it is a piece too short
+// to have one. The common_piece_reach bytes at `piece` must be readable.
+inline any_bytes line_feeds_before_text(const char* piece) noexcept {
+    return any_of_first_bytes_equal_to<count_offset>(piece, '\n');
+}
+
 // Reads the piece at `piece` if it has the common shape. `piece` must have common_piece_reach
 // readable bytes, and a line feed among them can only be the piece's own.
 inline common_piece read_common_piece(const char* piece) noexcept {
     const char* const text = piece + count_offset;
-    const std::uint32_t line_feeds = bytes_equal_to(text, '\n');
     const std::uint32_t negative = text[0] == '-' ? 1 : 0;
-    // The bytes before the text's first line feed that are neither digits nor a leading '-'.
-    // Without a line feed among the 16 bytes, line_feeds - 1 takes in all of them, and
-    // bits 16 and up, which are never digits.
-    const std::uint32_t others = ~(decimal_digits(text) | line_feeds | negative) & (line_feeds - 1);
-    // Without a line feed, the end is past the span, and the count too long to be common.
-    const auto end =
-        static_cast<std::uint32_t>(std::countr_zero(line_feeds | std::uint32_t{1} << mask_span));
-    const std::size_t count = end - negative;  // wraps for "-\n", and is refused
-    if ((others | (bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset))) != 0 ||
-        count - 1 >= common_digit_limit) {
+    // The first byte after a leading '-' that is no digit: a common text's line feed.
+    const std::uint32_t end = first_non_digit(text, negative);  // [0, 16]
+    const std::size_t count = end - negative;  // wraps for "\n" and "-\n", and is refused
+    // A piece too short for a count text, as an empty line is, fails the first test, which
+    // waits on none of the rest: empty lines took a fifth fewer instructions so than with
+    // the tests in one branch.
+    if (line_feeds_before_text(piece) != 0 || count - 1 >= common_digit_limit ||
+        text[end] != '\n') {
         return {0, 0};
     }
     const std::uint64_t magnitude = detail::digits_value(text, end, count);

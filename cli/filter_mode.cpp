@@ -1,7 +1,6 @@
 #include "filter_mode.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -109,7 +108,7 @@ public:
         size_ = static_cast<std::ptrdiff_t>(size);
         const std::size_t text_size = size - count_offset;  // [1, 66]
         whole_spans_ = (text_size - 1) / mask_span * mask_span;
-        last_span_ = first_bytes_of_span(text_size - whole_spans_);
+        last_span_ = select_first_bytes(text_size - whole_spans_);
         line_size_ = static_cast<std::size_t>(line_end - line);
         copy_line(line_, line);
     }
@@ -127,7 +126,7 @@ private:
         // kept out of the way of the run's loop.
         if (whole_spans_ != 0) [[unlikely]] {
             for (std::size_t i = 0; i < whole_spans_; i += mask_span) {
-                if (span_differences(text, i, first_bytes_of_span(mask_span)) != 0) {
+                if (span_differences(text, i, select_first_bytes(mask_span)) != 0) {
                     return false;
                 }
             }
@@ -135,24 +134,18 @@ private:
         return span_differences(text, whole_spans_, last_span_) == 0;
     }
 
-    // For a text of one span: no bits set if the piece at `piece`, which has the last piece's
-    // size in the block, has its text, and the bits of the bytes that differ, or of the line
-    // feeds of a short piece, if not.
-    std::uint32_t one_span_differences(const char* piece) const noexcept {
+    // For a text of one span: 0 if the piece at `piece`, which has the last piece's size in the
+    // block, has its text; not 0 if a byte differs or the piece is a short one.
+    any_bytes one_span_differences(const char* piece) const noexcept {
         return line_feeds_before_text(piece) |
                span_differences(piece + count_offset, 0, last_span_);
     }
 
-    // The bits of `bytes`, a mask of a span, where the span at offset `at` of the text at
-    // `text` differs from the last piece's text.
-    std::uint32_t span_differences(const char* text, std::size_t at,
-                                   std::uint32_t bytes) const noexcept {
-        return ~bytes_equal(text + at, text_ + at) & bytes;
-    }
-
-    // The line feeds of the piece at `piece` before its text: those of a short piece.
-    static std::uint32_t line_feeds_before_text(const char* piece) noexcept {
-        return bytes_equal_to(piece, '\n') & first_bytes_of_span(count_offset);
+    // Not 0 if one of the `selected` bytes of the span at offset `at` of the text at `text`
+    // differs from the last piece's text.
+    any_bytes span_differences(const char* text, std::size_t at,
+                               span_selection selected) const noexcept {
+        return bytes_differ(text + at, text_ + at, selected);
     }
 
     // The line is copied whole, in 16-byte blocks: a copy of an odd size compiles to a string
@@ -173,7 +166,7 @@ private:
     const char* text_ = nullptr;
     std::ptrdiff_t size_ = no_piece;
     std::size_t whole_spans_ = 0;  // the bytes of the text before its last span, of 1 to 16
-    std::uint32_t last_span_ = 0;  // the mask of the text's bytes in that span
+    span_selection last_span_{};   // the text's bytes in that span
     std::size_t line_size_ = 0;
     char line_[line_copy_size] = {};
 };
@@ -195,10 +188,9 @@ constexpr std::size_t piece_reach = (piece_limit + mask_span - 1) / mask_span * 
 // piece_reach bytes at `first` must be readable and hold no line feed past `last`.
 std::size_t piece_size(const char* first, const char* last) noexcept {
     for (std::size_t i = 0; i < piece_limit; i += mask_span) {
-        const std::uint32_t line_feeds = bytes_equal_to(first + i, '\n');
-        if (line_feeds != 0) {
-            const std::size_t size = i + static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
-            return std::min(size, piece_limit);
+        const std::size_t line_feed = first_byte_equal_to(first + i, '\n');
+        if (line_feed != mask_span) {
+            return std::min(i + line_feed + 1, piece_limit);
         }
     }
     return last - first >= static_cast<std::ptrdiff_t>(piece_limit) ? piece_limit : 0;

@@ -59,6 +59,12 @@ TEST(CommonPiece, ReadsAsTheGeneralReaderOrLeavesThePiece) {
         {prefix, "58398:7\n", false},
         {prefix, "-583/87\n", false},
         {prefix, "123456789:\n", false},
+        {prefix,
+         "5839\xB7"
+         "7\n",
+         false},                        // a digit's byte with its high bit set
+        {prefix, "583987\x8A", false},  // and a line feed's
+        {"ABCDEFGHIJK\x8A ", "583987\n", true},
         {prefix, "583987", false},  // no line feed among the bytes looked at
     };
     for (const auto& c : cases) {
