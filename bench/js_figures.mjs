@@ -7,24 +7,14 @@
 import { spawnSync } from 'node:child_process';
 import { openSync, closeSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const [program, log, package_dir, rounds_text] = process.argv.slice(2);
 const rounds = Number(rounds_text ?? 11);
 const glue = pathToFileURL(join(package_dir, 'reckon.mjs')).href;
 
-// Reads standard input in chunks of 64 KiB, as a program of someone else's reads a file, and
-// writes the package's lines to standard output.
-const script = `
-import { load } from ${JSON.stringify(glue)};
-import { readSync, writeSync } from 'node:fs';
-const reckon = await load();
-const converter = new reckon.LogConverter();
-const chunk = new Uint8Array(1 << 16);
-const write = (bytes) => { for (let at = 0; at < bytes.length;) at += writeSync(1, bytes, at); };
-for (let size; (size = readSync(0, chunk)) > 0;) write(converter.feed(chunk.subarray(0, size)));
-write(converter.finish());
-`;
+// The log through the package as a program of someone else's reads a file.
+const filter = [fileURLToPath(new URL('page_filter.mjs', import.meta.url)), package_dir];
 
 function timed(command, args, input) {
     const stdin = openSync(input, 'r');
@@ -45,8 +35,8 @@ const times = { program: [], node: [], start: [] };
 for (let round = 0; round < rounds; ++round) {
     const turns = [
         () => times.program.push(timed(program, [], log)),
-        () => times.node.push(timed(process.execPath, ['--input-type=module', '-e', script], log)),
-        () => times.start.push(timed(process.execPath, ['--input-type=module', '-e', script], '/dev/null')),
+        () => times.node.push(timed(process.execPath, filter, log)),
+        () => times.start.push(timed(process.execPath, filter, '/dev/null')),
     ];
     (round % 2 === 0 ? turns : turns.reverse()).forEach((turn) => turn());
 }

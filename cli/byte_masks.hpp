@@ -1,9 +1,10 @@
 // Sixteen bytes, a span, looked at in a few wide steps: where its first byte of a kind is, and
-// whether any of some of its bytes answers a question. SSE2 compares all sixteen at once, with
-// a movemask of the answers, where the machine has it. Everywhere else the span is two words of
-// eight bytes, and a few word operations (SWAR) answer each byte's question in its high bit:
-// the lowest such bit is then the first byte that answers, and any such bit says that one
-// does. All sixteen bytes at `bytes` (and `other`) must be readable.
+// whether any of some of its bytes answers a question. Where the machine has vectors of 16
+// bytes (SSE2 on x86, SIMD128 on WebAssembly), one compares all sixteen at once and a mask of
+// the answers is taken from the bytes' high bits. Everywhere else the span is two words of eight
+// bytes, and a few word operations (SWAR) answer each byte's question in its high bit: the
+// lowest such bit is then the first byte that answers, and any such bit says that one does.
+// All sixteen bytes at `bytes` (and `other`) must be readable.
 #pragma once
 
 #include <bit>
@@ -13,45 +14,144 @@
 
 #include "byte_order.hpp"
 
-// RECKON_SSE2: whether the wide steps of the filter's readers take SSE2, where the machine has
-// it, or the portable code that every other CPU builds. A build with RECKON_PORTABLE takes the
-// portable code on x86-64 too, so that its tests run natively.
+namespace reckon::cli {
+
+// The eight bytes at `bytes` as a word whose lowest byte is the first in memory.
+inline std::uint64_t load_word(const char* bytes) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return little_endian(word);
+}
+
+}  // namespace reckon::cli
+
+// RECKON_VECTOR_SPANS: whether a span is one vector of 16 bytes, with SSE2 on x86 or SIMD128 on
+// WebAssembly, or two words, the portable code that every other CPU builds. A build with
+// RECKON_PORTABLE takes the portable code there too, so that its tests run natively. The
+// functions below the vector operations are written once for both kinds of vector.
 #if defined(__SSE2__) && !defined(RECKON_PORTABLE)
-#define RECKON_SSE2 1
+#define RECKON_VECTOR_SPANS 1
 #include <emmintrin.h>
+
+namespace reckon::cli::detail {
+
+using span_vector = __m128i;
+
+inline span_vector load_span(const char* bytes) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+inline span_vector each_byte_is(char c) noexcept { return _mm_set1_epi8(c); }
+inline span_vector bytes_minus(span_vector a, span_vector b) noexcept { return _mm_sub_epi8(a, b); }
+inline span_vector equal_bytes(span_vector a, span_vector b) noexcept {
+    return _mm_cmpeq_epi8(a, b);
+}
+// Each byte of `a` that is no more than that of `limit`, unsigned: then the larger is the limit.
+inline span_vector bytes_at_most(span_vector a, span_vector limit) noexcept {
+    return _mm_cmpeq_epi8(_mm_max_epu8(a, limit), limit);
+}
+inline std::uint32_t high_bits_of_bytes(span_vector a) noexcept {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(a));
+}
+
+// For the digits' values: bytes and lanes of 16 and 32 bits, and the vector's low 64 bits.
+inline span_vector and_bytes(span_vector a, span_vector b) noexcept { return _mm_and_si128(a, b); }
+inline span_vector widened_low_bytes(span_vector a) noexcept {
+    return _mm_unpacklo_epi8(a, _mm_setzero_si128());
+}
+inline span_vector widened_high_bytes(span_vector a) noexcept {
+    return _mm_unpackhi_epi8(a, _mm_setzero_si128());
+}
+inline span_vector lanes_of_16(short a, short b, short c, short d, short e, short f, short g,
+                               short h) noexcept {
+    return _mm_setr_epi16(a, b, c, d, e, f, g, h);
+}
+// Lanes of 32 bits, each the sum of the products of two lanes of 16 of `a` and of `b`.
+inline span_vector pair_sums(span_vector a, span_vector b) noexcept { return _mm_madd_epi16(a, b); }
+// The lanes of 32 bits of `a`, then those of `b`, as lanes of 16 (each value fits).
+inline span_vector narrowed(span_vector a, span_vector b) noexcept { return _mm_packs_epi32(a, b); }
+inline std::uint64_t low_half(span_vector a) noexcept {
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(a));
 #else
-#define RECKON_SSE2 0
+    std::uint64_t half;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&half), a);
+    return half;
+#endif
+}
+
+}  // namespace reckon::cli::detail
+
+#elif defined(__wasm_simd128__) && !defined(RECKON_PORTABLE)
+#define RECKON_VECTOR_SPANS 1
+#include <wasm_simd128.h>
+
+namespace reckon::cli::detail {
+
+using span_vector = v128_t;
+
+inline span_vector load_span(const char* bytes) noexcept { return wasm_v128_load(bytes); }
+inline span_vector each_byte_is(char c) noexcept { return wasm_i8x16_splat(c); }
+inline span_vector bytes_minus(span_vector a, span_vector b) noexcept {
+    return wasm_i8x16_sub(a, b);
+}
+inline span_vector equal_bytes(span_vector a, span_vector b) noexcept {
+    return wasm_i8x16_eq(a, b);
+}
+inline span_vector bytes_at_most(span_vector a, span_vector limit) noexcept {
+    return wasm_u8x16_le(a, limit);
+}
+inline std::uint32_t high_bits_of_bytes(span_vector a) noexcept {
+    return static_cast<std::uint32_t>(wasm_i8x16_bitmask(a));
+}
+
+inline span_vector and_bytes(span_vector a, span_vector b) noexcept { return wasm_v128_and(a, b); }
+inline span_vector widened_low_bytes(span_vector a) noexcept {
+    return wasm_u16x8_extend_low_u8x16(a);
+}
+inline span_vector widened_high_bytes(span_vector a) noexcept {
+    return wasm_u16x8_extend_high_u8x16(a);
+}
+inline span_vector lanes_of_16(short a, short b, short c, short d, short e, short f, short g,
+                               short h) noexcept {
+    return wasm_i16x8_make(a, b, c, d, e, f, g, h);
+}
+inline span_vector pair_sums(span_vector a, span_vector b) noexcept {
+    return wasm_i32x4_dot_i16x8(a, b);
+}
+inline span_vector narrowed(span_vector a, span_vector b) noexcept {
+    return wasm_i16x8_narrow_i32x4(a, b);
+}
+inline std::uint64_t low_half(span_vector a) noexcept {
+    return static_cast<std::uint64_t>(wasm_i64x2_extract_lane(a, 0));
+}
+
+}  // namespace reckon::cli::detail
+
+#else
+#define RECKON_VECTOR_SPANS 0
 #endif
 
 namespace reckon::cli {
 
 inline constexpr std::size_t mask_span = 16;
 
-#if RECKON_SSE2
+#if RECKON_VECTOR_SPANS
 
 namespace detail {
 
-inline __m128i load_span(const char* bytes) noexcept {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
 // Each returns a mask with bit i set where byte i of the span answers, bits 16 and up clear.
 inline std::uint32_t bytes_equal_to(const char* bytes, char c) noexcept {
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(load_span(bytes), _mm_set1_epi8(c))));
+    return high_bits_of_bytes(equal_bytes(load_span(bytes), each_byte_is(c)));
 }
 
 inline std::uint32_t bytes_equal(const char* bytes, const char* other) noexcept {
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(load_span(bytes), load_span(other))));
+    return high_bits_of_bytes(equal_bytes(load_span(bytes), load_span(other)));
 }
 
 // '0' to '9': a byte minus '0' is a digit when it is no more than 9 as an unsigned byte.
 inline std::uint32_t decimal_digits(const char* bytes) noexcept {
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i values = _mm_sub_epi8(load_span(bytes), _mm_set1_epi8('0'));
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine)));
+    return high_bits_of_bytes(
+        bytes_at_most(bytes_minus(load_span(bytes), each_byte_is('0')), each_byte_is(9)));
 }
 
 // The mask of the first `count` bytes of a span, count in [0, 16].
@@ -102,13 +202,6 @@ any_bytes any_of_first_bytes_equal_to(const char* bytes, char c) noexcept {
 }
 
 #else
-
-// The eight bytes at `bytes` as a word whose lowest byte is the first in memory.
-inline std::uint64_t load_word(const char* bytes) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return little_endian(word);
-}
 
 namespace detail {
 

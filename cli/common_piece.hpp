@@ -46,7 +46,7 @@ inline constexpr auto least_of_digits = [] {
     return least;
 }();
 
-#if RECKON_SSE2 && defined(__x86_64__)
+#if RECKON_VECTOR_SPANS
 
 // A value below 10^8 times a power of ten, or divided by one and rounded down, as the value's
 // product with `multiplier` shifted right by `shift`. A division by d takes N = 27 +
@@ -111,17 +111,14 @@ inline constexpr auto digit_cuts = [] {
 // the cut waits for `end`, so the digits are read while the line feed is still being looked
 // for.
 inline std::uint64_t digits_value(const char* text, std::size_t end, std::size_t) noexcept {
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i values = _mm_sub_epi8(load_span(text), _mm_set1_epi8('0'));
-    const __m128i digits = _mm_and_si128(values, _mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
-                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
-    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(quads, quads),
-                                          _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
-    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves));
+    const span_vector values = bytes_minus(load_span(text), each_byte_is('0'));
+    const span_vector digits = and_bytes(values, bytes_at_most(values, each_byte_is(9)));
+    const span_vector tens = lanes_of_16(10, 1, 10, 1, 10, 1, 10, 1);
+    const span_vector pairs = narrowed(pair_sums(widened_low_bytes(digits), tens),
+                                       pair_sums(widened_high_bytes(digits), tens));
+    const span_vector quads = pair_sums(pairs, lanes_of_16(100, 1, 100, 1, 100, 1, 100, 1));
+    const std::uint64_t both =
+        low_half(pair_sums(narrowed(quads, quads), lanes_of_16(10000, 1, 10000, 1, 0, 0, 0, 0)));
     return ((both & 0xFFFFFFFF) * digit_cuts.first_multipliers[end] >>
             digit_cuts.first_shifts[end]) +
            ((both >> 32) * digit_cuts.second_multipliers[end] >> digit_cuts.second_shifts[end]);

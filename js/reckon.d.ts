@@ -86,8 +86,9 @@ export interface Reckon {
 }
 
 /**
- * The module, loaded once: from `source` on the first call (by default reckon.wasm beside
- * reckon.mjs), the same on every later call.
+ * The module, loaded once: from `source` on the first call (by default reckon-simd128.wasm
+ * beside reckon.mjs where the engine runs SIMD128, reckon.wasm where it does not), the same on
+ * every later call.
  */
 export declare function load(
     source?: URL | string | Response | BufferSource,

@@ -1,7 +1,7 @@
-// reckon for JavaScript: the reckon program's own C++ code as WebAssembly (reckon.wasm, beside
-// this file), loaded once and asynchronously, and its functions as plain JavaScript values.
-// Every calendar fact comes from the module; nothing here computes one itself. The page uses
-// this module too.
+// reckon for JavaScript: the reckon program's own C++ code as WebAssembly (reckon-simd128.wasm
+// and reckon.wasm, beside this file), loaded once and asynchronously, and its functions as
+// plain JavaScript values. Every calendar fact comes from the module; nothing here computes one
+// itself. The page uses this module too.
 
 const text_decoder = new TextDecoder();
 const text_encoder = new TextEncoder();
@@ -11,10 +11,20 @@ const field_names = ['year', 'month', 'day', 'hour', 'minute'];
 
 let loading = null;
 
+// The smallest module that uses SIMD128: one function that returns i8x16.splat(0). An engine
+// that validates it runs reckon-simd128.wasm, whose readers take vectors of 16 bytes; any other
+// runs reckon.wasm, the same code with words of eight bytes.
+const simd128_probe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2,
+    1, 0, 10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
+
 // The module, loaded once: from `source` (a URL, a Response, or the module's bytes) on the
-// first call, from reckon.wasm beside this file by default, and the same on every later call.
+// first call, by default from reckon-simd128.wasm or reckon.wasm beside this file, as the engine
+// allows, and the same on every later call.
 export function load(source) {
-    loading ??= instantiate(source ?? new URL('reckon.wasm', import.meta.url));
+    // Each URL written whole, as a bundler finds the files that a module loads.
+    loading ??= instantiate(source ?? (WebAssembly.validate(simd128_probe)
+        ? new URL('reckon-simd128.wasm', import.meta.url)
+        : new URL('reckon.wasm', import.meta.url)));
     return loading;
 }
 
@@ -136,7 +146,7 @@ async function instantiate(source) {
                 bytes_at(input, part.length).set(part);
                 module.log_feed(this.#live(), part.length);
             }
-            return this.#lines.subarray(0, this.#used);
+            return this.#lines.slice(0, this.#used);
         }
 
         // Ends the log: the line of what is left after its last line feed, if anything is.
@@ -144,7 +154,7 @@ async function instantiate(source) {
         finish() {
             this.#start(64);
             module.log_finish(this.#live());
-            return this.#lines.subarray(0, this.#used);
+            return this.#lines.slice(0, this.#used);
         }
 
         // Gives the converter's state back to the module; it converts nothing after.
@@ -165,7 +175,9 @@ async function instantiate(source) {
         }
 
         #start(size) {
-            this.#lines = new Uint8Array(size);
+            if (this.#lines.length < size) {
+                this.#lines = new Uint8Array(size);
+            }
             this.#used = 0;
         }
 

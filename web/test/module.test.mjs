@@ -1,6 +1,6 @@
-// The page's module and its JavaScript glue under node, against the native program: the count
-// text rule and both forms, the month sheets, and the log converter over any cutting of a log
-// into chunks.
+// The page's module (either of its two builds) and its JavaScript glue under node, against the
+// native program: the count text rule and both forms, the month sheets, and the log converter
+// over any cutting of a log into chunks.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -13,7 +13,9 @@ import { first_difference, long_forms, page_dir, run_reckon, short_forms } from 
 const page_module = (name) => import(pathToFileURL(join(page_dir, name)).href);
 const { load } = await page_module('reckon.mjs');
 const { convert_log } = await page_module('log_conversion.mjs');
-const module_bytes = await readFile(join(page_dir, 'reckon.wasm'));
+// Each module, the one with SIMD128 and the one without, is tested alone: RECKON_PAGE_MODULE
+// names it.
+const module_bytes = await readFile(join(page_dir, process.env.RECKON_PAGE_MODULE ?? 'reckon-simd128.wasm'));
 const reckon = await load(module_bytes);
 
 test('the module needs nothing from the page but take_output', () => {
