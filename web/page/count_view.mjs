@@ -1,7 +1,8 @@
 // The count field, the count's two forms, and the month of the count as a table of days. Every
 // calendar fact here comes from the module (reckon.mjs, the JavaScript package's module): the weekday of each day, each
 // day's count, the months before and after, where the week jumps.
-import { month_rows } from './month_table.mjs';
+import { start_day_grid } from './day_grid.mjs';
+import { day_cell, month_rows, weekday_headings } from './month_table.mjs';
 import { start_year_view } from './year_view.mjs';
 
 export function start_count_view(reckon, section) {
@@ -16,6 +17,8 @@ export function start_count_view(reckon, section) {
     const month_days = find('month-days');
     const week_jump = find('week-jump');
     const no_month = find('no-month');
+    const legend = find('month-legend');
+    const year_count = find('year-count');
     const steps = {
         'previous-year': find('previous-year'),
         'previous-month': find('previous-month'),
@@ -28,15 +31,9 @@ export function start_count_view(reckon, section) {
         text_changed();
     });
 
-    // The weekday names head the columns, in the table's order. At a phone's width only their
-    // first letters show (style.css); the whole name stays for screen readers.
-    for (const name of reckon.dayNames) {
-        const heading = document.createElement('th');
-        heading.scope = 'col';
-        heading.innerHTML = '<span class="weekday"></span>';
-        heading.firstChild.textContent = name;
-        weekday_row.append(heading);
-    }
+    weekday_row.append(...weekday_headings(reckon.dayNames));
+    const grid = start_day_grid(month_days, (button, direction, unit) =>
+        step(`${direction < 0 ? 'previous' : 'next'}-${unit}`, Number(button.dataset.day)));
 
     let minutes = 0;  // the count of the field
     let shown = null; // the sheet of the month on show
@@ -49,6 +46,7 @@ export function start_count_view(reckon, section) {
         long_form.value = reckon.longForm(minutes);
         short_form.value = reckon.shortForm(minutes);
         count_read.value = String(minutes);
+        year_count.value = long_form.value;
         if (minutes < 0) {
             shown = null;
             month.hidden = true;
@@ -73,9 +71,10 @@ export function start_count_view(reckon, section) {
         caption.textContent = `${sheet.monthName} ${sheet.year}`;
         const marked = date.year === year && date.month === month_number ? date.day : null;
         month_days.replaceChildren(...month_rows(sheet, reckon.dayNames.length,
-            (day) => day_cell(sheet, day, day.day === marked)));
+            (day) => day_cell(reckon, sheet, day, day.day === marked)));
+        legend.hidden = sheet.days.every((day) => day.minutes !== null);
         year_view.show(year, date.hour, date.minute,
-            date.year === year ? { month: date.month, day: date.day } : null);
+            { year: date.year, month: date.month, day: date.day });
 
         week_jump.hidden = sheet.weekRunsIn && sheet.weekRunsOut;
         const names = reckon.dayNames;
@@ -93,43 +92,16 @@ export function start_count_view(reckon, section) {
             button.disabled = neighbour(id) === null;
         }
 
-        // One day of the table takes the tab key's stop: the marked one, or the first.
-        const buttons = day_buttons();
+        // One day of the table takes the tab key's stop: the one asked for, the marked one, or
+        // the first.
+        const buttons = [...month_days.querySelectorAll('button')];
         const stop = buttons.find((button) => Number(button.dataset.day) === (focus_day ?? marked))
-            ?? buttons.find((button) => button.dataset.day === '1');
-        stop.tabIndex = 0;
+            ?? buttons[0];
+        grid.stop_at(stop);
         if (focus_day !== null) {
             stop.focus();
         }
     }
-
-    function day_cell(sheet, day, marked) {
-        const cell = document.createElement('td');
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.textContent = String(day.day);
-        button.dataset.day = String(day.day);
-        button.tabIndex = -1;
-        const name = reckon.dayNames[day.weekday];
-        if (day.minutes === null) {
-            cell.className = 'out-of-range';
-            button.setAttribute('aria-disabled', 'true');
-            button.setAttribute('aria-label',
-                `${name}, ${day_label(sheet, day.day)}: out of range`);
-            button.title = 'Past the last 32-bit count at this time of day';
-        } else {
-            button.setAttribute('aria-label', `${name}, ${day_label(sheet, day.day)}`);
-            button.dataset.minutes = String(day.minutes);
-        }
-        if (marked) {
-            cell.className = 'marked';
-            button.setAttribute('aria-current', 'date');
-        }
-        cell.append(button);
-        return cell;
-    }
-
-    const day_buttons = () => [...month_days.querySelectorAll('button')];
 
     function choose(button) {
         if (button.dataset.minutes === undefined) {
@@ -137,8 +109,7 @@ export function start_count_view(reckon, section) {
         }
         field.value = button.dataset.minutes;
         text_changed();
-        const chosen = day_buttons().find((other) => other.dataset.day === button.dataset.day);
-        chosen?.focus();
+        month_days.querySelector(`button[data-day="${button.dataset.day}"]`)?.focus();
     }
 
     // The fragment of the address holds the field's text.
@@ -177,43 +148,6 @@ export function start_count_view(reckon, section) {
         }
     }
 
-    // Keys within the table: the arrows move to the day beside or the day of the same weekday
-    // in the row above or below, Page Up and Page Down to the month before and after (with
-    // Shift, the year), Home and End to the first and last day; Enter and Space choose, as a
-    // button's keys do.
-    month_days.addEventListener('keydown', (event) => {
-        const button = event.target.closest('button');
-        if (button === null) {
-            return;
-        }
-        const buttons = day_buttons();
-        const index = buttons.indexOf(button);
-        const cell = button.parentElement;
-        const in_column = (row) => row?.cells[cell.cellIndex]?.querySelector('button') ?? null;
-        let target = null;
-        switch (event.key) {
-        case 'ArrowLeft': target = buttons[index - 1] ?? null; break;
-        case 'ArrowRight': target = buttons[index + 1] ?? null; break;
-        case 'ArrowUp': target = in_column(cell.parentElement.previousElementSibling); break;
-        case 'ArrowDown': target = in_column(cell.parentElement.nextElementSibling); break;
-        case 'Home': target = buttons[0]; break;
-        case 'End': target = buttons[buttons.length - 1]; break;
-        case 'PageUp':
-        case 'PageDown': {
-            event.preventDefault();
-            const direction = event.key === 'PageUp' ? 'previous' : 'next';
-            step(`${direction}-${event.shiftKey ? 'year' : 'month'}`, Number(button.dataset.day));
-            return;
-        }
-        default: return;
-        }
-        event.preventDefault();
-        if (target !== null) {
-            button.tabIndex = -1;
-            target.tabIndex = 0;
-            target.focus();
-        }
-    });
     month_days.addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (button !== null) {

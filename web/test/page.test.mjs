@@ -2,51 +2,13 @@
 // one, reading and choosing days of the month, converting logs by pasting, opening and dropping
 // them, all by mouse and by keyboard; every output held to the native program's.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch_browser } from './browser.mjs';
 import { make_log } from './make_log.mjs';
-import { first_difference, long_forms, page_dir, run_reckon, short_forms } from './native.mjs';
-import { serve } from './static_server.mjs';
-
-const artifacts = process.env.RECKON_WEB_ARTIFACTS ?? join(tmpdir(), 'reckon-page-artifacts');
-let server;
-let chromium;
-let files;  // logs written for the file input
-
-before(async () => {
-    mkdirSync(artifacts, { recursive: true });
-    files = mkdtempSync(join(tmpdir(), 'reckon-page-logs-'));
-    server = await serve(page_dir);
-    chromium = await launch_browser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-    rmSync(files, { recursive: true, force: true });
-});
-
-// A new tab at the page with `fragment`, its module loaded. Every request it makes is kept, to
-// show that it loads nothing from anywhere but the page's own folder.
-async function open_page(fragment = '', { width = 900, height = 1200 } = {}) {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width, height });
-    page.requests = [];
-    page.on('request', (request) => page.requests.push(request.url()));
-    page.errors = [];
-    page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(`${server.url}index.html${fragment}`);
-    await page.waitForSelector('body[data-ready]');
-    return page;
-}
-
-const value_of = (page, selector) => page.$eval(selector, (element) => element.value);
-const text_of = (page, selector) => page.$eval(selector, (element) => element.textContent);
-const is_hidden = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') !== null);
+import { first_difference, long_forms, run_reckon, short_forms } from './native.mjs';
+import { artifacts, is_hidden, open_page, session, text_of, value_of } from './page_driver.mjs';
 
 // Replaces the count field's text by typing `text`, a key at a time.
 async function type_count(page, text) {
@@ -59,7 +21,7 @@ async function type_count(page, text) {
 // whether it is marked, and its count (null when out of range).
 const month_on_show = (page) => page.evaluate(() => {
     const table = document.getElementById('month-table');
-    const headings = [...table.tHead.rows[0].cells].map((cell) => cell.textContent);
+    const headings = [...table.tHead.rows[0].cells].map((cell) => cell.querySelector('.weekday').textContent);
     const days = [...table.tBodies[0].querySelectorAll('button')].map((button) => ({
         day: Number(button.textContent),
         weekday: headings[button.parentElement.cellIndex],
@@ -93,7 +55,7 @@ test('the link to 583987 opens on its forms and on Wolf\'s Eye 405 with Siveth t
     assert.deepEqual(lines.table, lines.program);
 
     await page.screenshot({ path: join(artifacts, 'page.png'), fullPage: true });
-    assert.deepEqual(page.requests.filter((url) => !url.startsWith(server.url)), []);
+    assert.deepEqual(page.requests.filter((url) => !url.startsWith(session.server.url)), []);
     assert.deepEqual(page.errors, []);
     await page.close();
 });
@@ -180,7 +142,7 @@ test('both sides of a year\'s turn, and the jump of the week between them', asyn
 // weekday heading its column and whether it is marked.
 const year_on_show = (page) => page.evaluate(() => [...document.querySelectorAll('#year-months table')]
     .map((table) => {
-        const headings = [...table.tHead.rows[0].cells].map((cell) => cell.abbr);
+        const headings = [...table.tHead.rows[0].cells].map((cell) => cell.querySelector('.weekday').textContent);
         return {
             caption: table.caption.textContent,
             days: [...table.tBodies[0].querySelectorAll('button')].map((button) => ({
@@ -204,7 +166,7 @@ test('the year view: twelve months, the week run on between them and its jump in
     assert.deepEqual(year[11].days[29], { day: 30, weekday: 'Voreth', marked: true });
     // Each month's first day follows the last day of the month before.
     const names = await page.evaluate(() => [...document.querySelectorAll('#weekday-row th')]
-        .map((cell) => cell.textContent));
+        .map((cell) => cell.querySelector('.weekday').textContent));
     for (let month = 1; month < 12; ++month) {
         const before = names.indexOf(year[month - 1].days[29].weekday);
         assert.equal(year[month].days[0].weekday, names[(before + 1) % 7], year[month].caption);
@@ -319,7 +281,7 @@ async function downloaded_result(page) {
 
 test('a log file of several megabytes, opened, converts to the program\'s bytes', async () => {
     const log = make_log(5 * 1024 * 1024, 5);
-    const path = join(files, 'service.log');
+    const path = join(session.files, 'service.log');
     writeFileSync(path, log);
     const page = await open_page();
     const input = await page.$('#log-file');
@@ -336,7 +298,7 @@ test('a log file of several megabytes, opened, converts to the program\'s bytes'
 test('pasted text, typed by keyboard, and a dropped file, converted and copied', async () => {
     const page = await open_page();
     const context = page.browserContext();
-    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await context.overridePermissions(session.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     const text = 'ABCDEFGHIJKL 583987\n12:00:00.000 0x7E900\nshort\n' + `${'9'.repeat(100)}\n` + '-1';
     const expected = run_reckon({ input: Buffer.from(text) }).toString('latin1');
 
@@ -380,7 +342,7 @@ const watch_progress = (page, cancel_at = null) => page.evaluate((cancel_at) => 
 
 test('a large file shows its progress, and can be cancelled', async () => {
     const block = make_log(1024 * 1024, 2);
-    const path = join(files, 'large.log');
+    const path = join(session.files, 'large.log');
     writeFileSync(path, Buffer.concat(Array.from({ length: 24 }, () => block)));
     const page = await open_page();
     await watch_progress(page);
