@@ -8,7 +8,9 @@ import { test } from 'node:test';
 
 import { make_log } from './make_log.mjs';
 import { first_difference, long_forms, run_reckon, short_forms } from './native.mjs';
-import { artifacts, is_hidden, open_page, session, text_of, value_of } from './page_driver.mjs';
+import {
+    artifacts, downloaded_result, is_hidden, open_page, session, text_of, value_of, watch_progress,
+} from './page_driver.mjs';
 
 // Replaces the count field's text by typing `text`, a key at a time.
 async function type_count(page, text) {
@@ -263,22 +265,6 @@ test('the month by keyboard alone', async () => {
     await page.close();
 });
 
-// Converts in `page` and waits for the result; returns its bytes, from the download's link.
-async function downloaded_result(page) {
-    await page.waitForFunction(() => document.getElementById('log-status').textContent.startsWith('Converted'),
-        { timeout: 60000 });
-    const base64 = await page.evaluate(async () => {
-        const blob = await (await fetch(document.getElementById('log-download').href)).blob();
-        const bytes = new Uint8Array(await blob.arrayBuffer());
-        let text = '';
-        for (let at = 0; at < bytes.length; at += 0x8000) {
-            text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
-        }
-        return btoa(text);
-    });
-    return Buffer.from(base64, 'base64');
-}
-
 test('a log file of several megabytes, opened, converts to the program\'s bytes', async () => {
     const log = make_log(5 * 1024 * 1024, 5);
     const path = join(session.files, 'service.log');
@@ -324,21 +310,6 @@ test('pasted text, typed by keyboard, and a dropped file, converted and copied',
     assert.ok(actual.equals(expected_dropped), first_difference(actual, expected_dropped));
     await page.close();
 });
-
-// Records, from within the page, each value of the progress bar while it is shown; with
-// `cancel_at` set, presses Cancel as soon as the bar passes that share of the file.
-const watch_progress = (page, cancel_at = null) => page.evaluate((cancel_at) => {
-    window.progress_seen = [];
-    const progress = document.getElementById('log-progress');
-    new MutationObserver(() => {
-        if (progress.closest('[hidden]') === null) {
-            window.progress_seen.push(progress.value / progress.max);
-            if (cancel_at !== null && progress.value / progress.max > cancel_at) {
-                document.getElementById('log-cancel').click();
-            }
-        }
-    }).observe(progress, { attributes: true });
-}, cancel_at);
 
 test('a large file shows its progress, and can be cancelled', async () => {
     const block = make_log(1024 * 1024, 2);

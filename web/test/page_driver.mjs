@@ -76,3 +76,34 @@ export async function press(page, key, { times = 1, shift = false } = {}) {
         await page.keyboard.up('Shift');
     }
 }
+
+// Converts in `page` and waits for the result; returns its bytes, from the download's link.
+export async function downloaded_result(page) {
+    await page.waitForFunction(() => document.getElementById('log-status').textContent.startsWith('Converted'),
+        { timeout: 60000 });
+    const base64 = await page.evaluate(async () => {
+        const blob = await (await fetch(document.getElementById('log-download').href)).blob();
+        const bytes = new Uint8Array(await blob.arrayBuffer());
+        let text = '';
+        for (let at = 0; at < bytes.length; at += 0x8000) {
+            text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+        }
+        return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+}
+
+// Records, from within the page, each value of the progress bar while it is shown; with
+// `cancel_at` set, presses Cancel as soon as the bar passes that share of the file.
+export const watch_progress = (page, cancel_at = null) => page.evaluate((cancel_at) => {
+    window.progress_seen = [];
+    const progress = document.getElementById('log-progress');
+    new MutationObserver(() => {
+        if (progress.closest('[hidden]') === null) {
+            window.progress_seen.push(progress.value / progress.max);
+            if (cancel_at !== null && progress.value / progress.max > cancel_at) {
+                document.getElementById('log-cancel').click();
+            }
+        }
+    }).observe(progress, { attributes: true });
+}, cancel_at);
