@@ -328,7 +328,9 @@ test('a large file shows its progress, and can be cancelled', async () => {
     await (await page.$('#log-file')).uploadFile(path);
     await page.waitForFunction(() => document.getElementById('log-status').textContent.startsWith('Cancelled'));
     assert.ok(Math.max(...await page.evaluate(() => window.progress_seen)) < 0.5);
-    assert.equal(await is_hidden(page, '#log-output'), true);
+    // The result shown is still the last one, of the same file converted whole before.
+    assert.equal(await is_hidden(page, '#log-output'), false);
+    assert.match(await text_of(page, '#log-status'), /The result is still that of large\.log\.$/);
     await page.close();
 });
 
