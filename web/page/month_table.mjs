@@ -2,9 +2,10 @@
 // where the next day's column comes before its own, and each day a button. The weekdays and the
 // counts are the module's; the table only lays them out.
 
-// The shortest length at which the names' beginnings tell them all apart.
+// The shortest length, two letters at the least, that read as a name's beginning, at which
+// the names' beginnings tell them all apart.
 function distinct_length(names) {
-    let length = 1;
+    let length = 2;
     while (new Set(names.map((name) => name.slice(0, length))).size < names.length) {
         ++length;
     }
