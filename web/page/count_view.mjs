@@ -1,6 +1,8 @@
 // The count field, the count's two forms, and the month of the count as a table of days. Every
 // calendar fact here comes from the module (reckon.mjs, the JavaScript package's module): the weekday of each day, each
 // day's count, the months before and after, where the week jumps.
+import { read_fragment, write_fragment } from './address.mjs';
+import { start_count_tools } from './count_tools.mjs';
 import { start_day_grid } from './day_grid.mjs';
 import { day_cell, month_rows, weekday_headings } from './month_table.mjs';
 import { start_year_view } from './year_view.mjs';
@@ -19,6 +21,8 @@ export function start_count_view(reckon, section) {
     const no_month = find('no-month');
     const legend = find('month-legend');
     const year_count = find('year-count');
+    const time_of_day = find('time-of-day');
+    const time_note = find('time-note');
     const steps = {
         'previous-year': find('previous-year'),
         'previous-month': find('previous-month'),
@@ -26,14 +30,16 @@ export function start_count_view(reckon, section) {
         'next-year': find('next-year'),
     };
     field.maxLength = reckon.countTextLimit;
-    const year_view = start_year_view(reckon, find('year-view'), (count) => {
-        field.value = String(count);
-        text_changed();
+    const year_view = start_year_view(reckon, find('year-view'), (count) => set_count(count, true));
+    const tools = start_count_tools(reckon, section, {
+        field,
+        count: () => minutes,
+        set_count: (count) => set_count(count, false),
     });
 
     weekday_row.append(...weekday_headings(reckon.dayNames));
     const grid = start_day_grid(month_days, (button, direction, unit) =>
-        step(`${direction < 0 ? 'previous' : 'next'}-${unit}`, Number(button.dataset.day)));
+        step_month(`${direction < 0 ? 'previous' : 'next'}-${unit}`, Number(button.dataset.day)));
 
     let minutes = 0;  // the count of the field
     let shown = null; // the sheet of the month on show
@@ -47,6 +53,7 @@ export function start_count_view(reckon, section) {
         short_form.value = reckon.shortForm(minutes);
         count_read.value = String(minutes);
         year_count.value = long_form.value;
+        tools.update();
         if (minutes < 0) {
             shown = null;
             month.hidden = true;
@@ -60,6 +67,9 @@ export function start_count_view(reckon, section) {
         month.hidden = false;
         no_month.hidden = true;
         const date = reckon.toCalendar(minutes);
+        const two_digits = (value) => String(value).padStart(2, '0');
+        time_of_day.value = `${two_digits(date.hour)}:${two_digits(date.minute)}`;
+        time_note.textContent = '';
         show_month(date.year, date.month);
     }
 
@@ -107,30 +117,54 @@ export function start_count_view(reckon, section) {
         if (button.dataset.minutes === undefined) {
             return;
         }
-        field.value = button.dataset.minutes;
-        text_changed();
+        set_count(Number(button.dataset.minutes), true);
         month_days.querySelector(`button[data-day="${button.dataset.day}"]`)?.focus();
     }
 
-    // The fragment of the address holds the field's text.
-    function text_changed() {
-        history.replaceState(null, '', `#${encodeURIComponent(field.value)}`);
+    // The field given `count`, and the address its text, as a new entry of the history where
+    // `push` is set.
+    function set_count(count, push) {
+        field.value = String(count);
         show_count();
+        write_fragment(field.value, null, push);
+    }
+
+    // The address: the month on show, where it is not the count's own.
+    function write_address(push) {
+        const date = minutes < 0 ? null : reckon.toCalendar(minutes);
+        const own = date === null || (shown.year === date.year && shown.month === date.month);
+        write_fragment(field.value, own ? null : { year: shown.year, month: shown.month }, push);
     }
 
     function open_fragment() {
-        if (location.hash.length > 1) {
-            let text = location.hash.slice(1);
-            try {
-                text = decodeURIComponent(text);
-            } catch {
-                // not percent-encoded: the fragment's text as it is
-            }
+        const { text, month: wanted } = read_fragment(location.hash);
+        if (text !== null) {
             // The field shows what is read: a longer fragment is cut, as typing would be.
             field.value = text.slice(0, reckon.countTextLimit);
         }
         show_count();
+        if (wanted !== null && minutes >= 0 && reckon.monthSheet(wanted.year, wanted.month, 0, 0) !== null) {
+            show_month(wanted.year, wanted.month);
+        }
     }
+
+    // A time of day chosen: the count of the count's day at that time, if it has one.
+    time_of_day.addEventListener('input', () => {
+        const [hour, minute] = time_of_day.value.split(':').map(Number);
+        if (minutes < 0 || !Number.isInteger(hour) || !Number.isInteger(minute)) {
+            return;
+        }
+        const date = reckon.toCalendar(minutes);
+        try {
+            set_count(reckon.fromCalendar({ year: date.year, month: date.month, day: date.day, hour, minute }), false);
+        } catch (error) {
+            if (!(error instanceof RangeError)) {
+                throw error;
+            }
+            time_note.textContent = `${time_of_day.value} on ${date.day} ${date.monthName} ` +
+                `${date.year} has no count: ${error.message}.`;
+        }
+    });
 
     // The month that the step button `id` goes to from the month on show, as {year, month};
     // null if there is none.
@@ -141,10 +175,11 @@ export function start_count_view(reckon, section) {
         }[id];
     }
 
-    function step(id, focus_day = null) {
+    function step_month(id, focus_day = null) {
         const target = neighbour(id);
         if (target !== null) {
             show_month(target.year, target.month, focus_day);
+            write_address(true);
         }
     }
 
@@ -155,10 +190,13 @@ export function start_count_view(reckon, section) {
         }
     });
     for (const [id, button] of Object.entries(steps)) {
-        button.addEventListener('click', () => step(id));
+        button.addEventListener('click', () => step_month(id));
     }
     section.querySelector('#count-form').addEventListener('submit', (event) => event.preventDefault());
-    field.addEventListener('input', text_changed);
-    window.addEventListener('hashchange', open_fragment);
+    field.addEventListener('input', () => {
+        show_count();
+        write_fragment(field.value, null, false);
+    });
+    window.addEventListener('popstate', open_fragment);
     open_fragment();
 }

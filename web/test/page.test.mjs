@@ -57,7 +57,9 @@ test('the link to 583987 opens on its forms and on Wolf\'s Eye 405 with Siveth t
     assert.deepEqual(lines.table, lines.program);
 
     await page.screenshot({ path: join(artifacts, 'page.png'), fullPage: true });
-    assert.deepEqual(page.requests.filter((url) => !url.startsWith(session.server.url)), []);
+    // (The browser's own icons, such as the time field's clock, come as data: URLs.)
+    assert.deepEqual(page.requests.filter((url) => !url.startsWith(session.server.url) &&
+        !url.startsWith('data:')), []);
     assert.deepEqual(page.errors, []);
     await page.close();
 });
@@ -220,11 +222,11 @@ test('the fragment changed in the address opens its count', async () => {
     await page.close();
 });
 
-// The keys that take the focus from the count field to the table: the four month buttons, then
-// the one day of the table in the tab order.
+// The keys that take the focus from the count field to the table: Tab, past the buttons and
+// the time of day, to the one day of the table in the tab order.
 async function tab_into_table(page) {
     await page.focus('#count');
-    for (let step = 0; step < 5; ++step) {
+    for (let step = 0; step < 30 && !await page.evaluate(() => document.activeElement.matches('#month-days button')); ++step) {
         await page.keyboard.press('Tab');
     }
 }
