@@ -66,7 +66,11 @@ export function start_count_tools(reckon, section, { field, count, set_count }) 
         update() {
             status.textContent = '';
             for (const button of step_buttons) {
-                button.disabled = stepped(Number(button.dataset.sign), button.dataset.unit) === null;
+                const refused = stepped(Number(button.dataset.sign), button.dataset.unit) === null;
+                if (refused && document.activeElement === button) {
+                    field.focus();  // where the count is, rather than nowhere
+                }
+                button.disabled = refused;
             }
         },
     };
