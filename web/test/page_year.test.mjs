@@ -119,3 +119,19 @@ test('the days drawn: centred in their cells, rows of one height, the focus ring
     }
     await page.close();
 });
+
+test('the hatched days past the range have a legend, in the month and in the year', async () => {
+    const page = await open_page('#583987');
+    await open_year(page);
+    const legends = () => page.$$eval('#month-legend, #year-legend',
+        (legends) => legends.map((legend) => (legend.closest('[hidden]') === null ? legend.innerText.trim() : '')));
+    assert.deepEqual(await legends(), ['', ''], 'no day of 405 is past the range');
+    await page.evaluate(() => { location.hash = '#2147483647'; });
+    await page.waitForSelector('#month-legend:not([hidden])');
+    const shown = await legends();
+    assert.equal(shown.length, 2);
+    for (const legend of shown) {
+        assert.match(legend, /^Hatched: past the last 32-bit count at this time of day, a day with no count\.$/);
+    }
+    await page.close();
+});
