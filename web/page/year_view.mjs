@@ -36,14 +36,17 @@ export function start_year_view(reckon, details, choose_count) {
         }
     });
 
+    // A month's table, in a box of its own whose width the weekday headings follow (style.css).
     function month_table(sheet, marked_day) {
         const table = document.createElement('table');
-        table.className = 'year-month';
         table.createCaption().textContent = sheet.monthName;
         table.createTHead().insertRow().append(...weekday_headings(reckon.dayNames));
         table.createTBody().append(...month_rows(sheet, reckon.dayNames.length,
             (day) => day_cell(reckon, sheet, day, day.day === marked_day)));
-        return table;
+        const box = document.createElement('div');
+        box.className = 'year-month';
+        box.append(table);
+        return box;
     }
 
     // Draws the year wanted, the tab stop on the day `stop` ({month, day}) where it has one,
