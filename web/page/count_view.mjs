@@ -20,6 +20,9 @@ export function start_count_view(reckon, section) {
     const week_jump = find('week-jump');
     const no_month = find('no-month');
     const legend = find('month-legend');
+    // The count's long form beside the month and at the top of the year too, in sight of a
+    // day chosen there.
+    const month_count = find('month-count');
     const year_count = find('year-count');
     const time_of_day = find('time-of-day');
     const time_note = find('time-note');
@@ -52,6 +55,7 @@ export function start_count_view(reckon, section) {
         long_form.value = reckon.longForm(minutes);
         short_form.value = reckon.shortForm(minutes);
         count_read.value = String(minutes);
+        month_count.value = long_form.value;
         year_count.value = long_form.value;
         tools.update();
         if (minutes < 0) {

@@ -57,8 +57,13 @@ test('the year by keyboard: one tab stop, the keys across months and years, the 
     await page.close();
 });
 
-test('a day chosen at the end of the year shows its count where the person is looking', async () => {
+test('a day chosen at the end of the month or of the year shows its count where the person is looking', async () => {
     const page = await open_page('#583987', { width: 1366, height: 768 });
+    await page.click('#month-days button[data-day="30"]');
+    assert.deepEqual([await value_of(page, '#month-count')], long_forms([await value_of(page, '#count')]));
+    assert.equal(await in_view(page, '#month-count'), true);
+    assert.equal(await in_view(page, '#month-days button[data-day="30"]'), true);
+
     await open_year(page);
     await page.click('#year-months button[aria-label$=", 30 Silver Crown 405"]');
     const count = await value_of(page, '#count');
