@@ -1,6 +1,8 @@
-// The count field, the count's two forms, and the month of the count as a table of days. Every
-// calendar fact here comes from the module (reckon.mjs, the JavaScript package's module): the weekday of each day, each
-// day's count, the months before and after, where the week jumps.
+// The count field, the count's two forms, and the month of the count as a table of days at the
+// count's time of day, which can be chosen; around them the field's tools (count_tools.mjs) and
+// the address (address.mjs). Every calendar fact here comes from the module (reckon.mjs, the
+// JavaScript package's module): the weekday of each day, each day's count, the count of a day at
+// another time, the months before and after, where the week jumps.
 import { read_fragment, write_fragment } from './address.mjs';
 import { start_count_tools } from './count_tools.mjs';
 import { start_day_grid } from './day_grid.mjs';
