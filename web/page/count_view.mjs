@@ -1,7 +1,12 @@
-// The count field, the count's two forms, and the month of the count as a table of days. Every
-// calendar fact here comes from the module (reckon.mjs, the JavaScript package's module): the weekday of each day, each
-// day's count, the months before and after, where the week jumps.
-import { month_rows } from './month_table.mjs';
+// The count field, the count's two forms, and the month of the count as a table of days at the
+// count's time of day, which can be chosen; around them the field's tools (count_tools.mjs) and
+// the address (address.mjs). Every calendar fact here comes from the module (reckon.mjs, the
+// JavaScript package's module): the weekday of each day, each day's count, the count of a day at
+// another time, the months before and after, where the week jumps.
+import { read_fragment, write_fragment } from './address.mjs';
+import { start_count_tools } from './count_tools.mjs';
+import { start_day_grid } from './day_grid.mjs';
+import { day_cell, month_rows, weekday_headings } from './month_table.mjs';
 import { start_year_view } from './year_view.mjs';
 
 export function start_count_view(reckon, section) {
@@ -16,6 +21,13 @@ export function start_count_view(reckon, section) {
     const month_days = find('month-days');
     const week_jump = find('week-jump');
     const no_month = find('no-month');
+    const legend = find('month-legend');
+    // The count's long form beside the month and at the top of the year too, in sight of a
+    // day chosen there.
+    const month_count = find('month-count');
+    const year_count = find('year-count');
+    const time_of_day = find('time-of-day');
+    const time_note = find('time-note');
     const steps = {
         'previous-year': find('previous-year'),
         'previous-month': find('previous-month'),
@@ -23,20 +35,16 @@ export function start_count_view(reckon, section) {
         'next-year': find('next-year'),
     };
     field.maxLength = reckon.countTextLimit;
-    const year_view = start_year_view(reckon, find('year-view'), (count) => {
-        field.value = String(count);
-        text_changed();
+    const year_view = start_year_view(reckon, find('year-view'), (count) => set_count(count, true));
+    const tools = start_count_tools(reckon, section, {
+        field,
+        count: () => minutes,
+        set_count: (count) => set_count(count, false),
     });
 
-    // The weekday names head the columns, in the table's order. At a phone's width only their
-    // first letters show (style.css); the whole name stays for screen readers.
-    for (const name of reckon.dayNames) {
-        const heading = document.createElement('th');
-        heading.scope = 'col';
-        heading.innerHTML = '<span class="weekday"></span>';
-        heading.firstChild.textContent = name;
-        weekday_row.append(heading);
-    }
+    weekday_row.append(...weekday_headings(reckon.dayNames));
+    const grid = start_day_grid(month_days, (button, direction, unit) =>
+        step_month(`${direction < 0 ? 'previous' : 'next'}-${unit}`, Number(button.dataset.day)));
 
     let minutes = 0;  // the count of the field
     let shown = null; // the sheet of the month on show
@@ -49,6 +57,9 @@ export function start_count_view(reckon, section) {
         long_form.value = reckon.longForm(minutes);
         short_form.value = reckon.shortForm(minutes);
         count_read.value = String(minutes);
+        month_count.value = long_form.value;
+        year_count.value = long_form.value;
+        tools.update();
         if (minutes < 0) {
             shown = null;
             month.hidden = true;
@@ -62,6 +73,9 @@ export function start_count_view(reckon, section) {
         month.hidden = false;
         no_month.hidden = true;
         const date = reckon.toCalendar(minutes);
+        const two_digits = (value) => String(value).padStart(2, '0');
+        time_of_day.value = `${two_digits(date.hour)}:${two_digits(date.minute)}`;
+        time_note.textContent = '';
         show_month(date.year, date.month);
     }
 
@@ -73,9 +87,10 @@ export function start_count_view(reckon, section) {
         caption.textContent = `${sheet.monthName} ${sheet.year}`;
         const marked = date.year === year && date.month === month_number ? date.day : null;
         month_days.replaceChildren(...month_rows(sheet, reckon.dayNames.length,
-            (day) => day_cell(sheet, day, day.day === marked)));
+            (day) => day_cell(reckon, sheet, day, day.day === marked)));
+        legend.hidden = sheet.days.every((day) => day.minutes !== null);
         year_view.show(year, date.hour, date.minute,
-            date.year === year ? { month: date.month, day: date.day } : null);
+            { year: date.year, month: date.month, day: date.day });
 
         week_jump.hidden = sheet.weekRunsIn && sheet.weekRunsOut;
         const names = reckon.dayNames;
@@ -93,73 +108,69 @@ export function start_count_view(reckon, section) {
             button.disabled = neighbour(id) === null;
         }
 
-        // One day of the table takes the tab key's stop: the marked one, or the first.
-        const buttons = day_buttons();
+        // One day of the table takes the tab key's stop: the one asked for, the marked one, or
+        // the first.
+        const buttons = [...month_days.querySelectorAll('button')];
         const stop = buttons.find((button) => Number(button.dataset.day) === (focus_day ?? marked))
-            ?? buttons.find((button) => button.dataset.day === '1');
-        stop.tabIndex = 0;
+            ?? buttons[0];
+        grid.stop_at(stop);
         if (focus_day !== null) {
             stop.focus();
         }
     }
 
-    function day_cell(sheet, day, marked) {
-        const cell = document.createElement('td');
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.textContent = String(day.day);
-        button.dataset.day = String(day.day);
-        button.tabIndex = -1;
-        const name = reckon.dayNames[day.weekday];
-        if (day.minutes === null) {
-            cell.className = 'out-of-range';
-            button.setAttribute('aria-disabled', 'true');
-            button.setAttribute('aria-label',
-                `${name}, ${day_label(sheet, day.day)}: out of range`);
-            button.title = 'Past the last 32-bit count at this time of day';
-        } else {
-            button.setAttribute('aria-label', `${name}, ${day_label(sheet, day.day)}`);
-            button.dataset.minutes = String(day.minutes);
-        }
-        if (marked) {
-            cell.className = 'marked';
-            button.setAttribute('aria-current', 'date');
-        }
-        cell.append(button);
-        return cell;
-    }
-
-    const day_buttons = () => [...month_days.querySelectorAll('button')];
-
     function choose(button) {
         if (button.dataset.minutes === undefined) {
             return;
         }
-        field.value = button.dataset.minutes;
-        text_changed();
-        const chosen = day_buttons().find((other) => other.dataset.day === button.dataset.day);
-        chosen?.focus();
+        set_count(Number(button.dataset.minutes), true);
+        month_days.querySelector(`button[data-day="${button.dataset.day}"]`)?.focus();
     }
 
-    // The fragment of the address holds the field's text.
-    function text_changed() {
-        history.replaceState(null, '', `#${encodeURIComponent(field.value)}`);
+    // The field given `count`, and the address its text, as a new entry of the history where
+    // `push` is set.
+    function set_count(count, push) {
+        field.value = String(count);
         show_count();
+        write_fragment(field.value, null, push);
+    }
+
+    // The address: the month on show, where it is not the count's own.
+    function write_address(push) {
+        const date = minutes < 0 ? null : reckon.toCalendar(minutes);
+        const own = date === null || (shown.year === date.year && shown.month === date.month);
+        write_fragment(field.value, own ? null : { year: shown.year, month: shown.month }, push);
     }
 
     function open_fragment() {
-        if (location.hash.length > 1) {
-            let text = location.hash.slice(1);
-            try {
-                text = decodeURIComponent(text);
-            } catch {
-                // not percent-encoded: the fragment's text as it is
-            }
+        const { text, month: wanted } = read_fragment(location.hash);
+        if (text !== null) {
             // The field shows what is read: a longer fragment is cut, as typing would be.
             field.value = text.slice(0, reckon.countTextLimit);
         }
         show_count();
+        if (wanted !== null && minutes >= 0 && reckon.monthSheet(wanted.year, wanted.month, 0, 0) !== null) {
+            show_month(wanted.year, wanted.month);
+        }
     }
+
+    // A time of day chosen: the count of the count's day at that time, if it has one.
+    time_of_day.addEventListener('input', () => {
+        const [hour, minute] = time_of_day.value.split(':').map(Number);
+        if (minutes < 0 || !Number.isInteger(hour) || !Number.isInteger(minute)) {
+            return;
+        }
+        const date = reckon.toCalendar(minutes);
+        try {
+            set_count(reckon.fromCalendar({ year: date.year, month: date.month, day: date.day, hour, minute }), false);
+        } catch (error) {
+            if (!(error instanceof RangeError)) {
+                throw error;
+            }
+            time_note.textContent = `${time_of_day.value} on ${date.day} ${date.monthName} ` +
+                `${date.year} has no count: ${error.message}.`;
+        }
+    });
 
     // The month that the step button `id` goes to from the month on show, as {year, month};
     // null if there is none.
@@ -170,50 +181,14 @@ export function start_count_view(reckon, section) {
         }[id];
     }
 
-    function step(id, focus_day = null) {
+    function step_month(id, focus_day = null) {
         const target = neighbour(id);
         if (target !== null) {
             show_month(target.year, target.month, focus_day);
+            write_address(true);
         }
     }
 
-    // Keys within the table: the arrows move to the day beside or the day of the same weekday
-    // in the row above or below, Page Up and Page Down to the month before and after (with
-    // Shift, the year), Home and End to the first and last day; Enter and Space choose, as a
-    // button's keys do.
-    month_days.addEventListener('keydown', (event) => {
-        const button = event.target.closest('button');
-        if (button === null) {
-            return;
-        }
-        const buttons = day_buttons();
-        const index = buttons.indexOf(button);
-        const cell = button.parentElement;
-        const in_column = (row) => row?.cells[cell.cellIndex]?.querySelector('button') ?? null;
-        let target = null;
-        switch (event.key) {
-        case 'ArrowLeft': target = buttons[index - 1] ?? null; break;
-        case 'ArrowRight': target = buttons[index + 1] ?? null; break;
-        case 'ArrowUp': target = in_column(cell.parentElement.previousElementSibling); break;
-        case 'ArrowDown': target = in_column(cell.parentElement.nextElementSibling); break;
-        case 'Home': target = buttons[0]; break;
-        case 'End': target = buttons[buttons.length - 1]; break;
-        case 'PageUp':
-        case 'PageDown': {
-            event.preventDefault();
-            const direction = event.key === 'PageUp' ? 'previous' : 'next';
-            step(`${direction}-${event.shiftKey ? 'year' : 'month'}`, Number(button.dataset.day));
-            return;
-        }
-        default: return;
-        }
-        event.preventDefault();
-        if (target !== null) {
-            button.tabIndex = -1;
-            target.tabIndex = 0;
-            target.focus();
-        }
-    });
     month_days.addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (button !== null) {
@@ -221,10 +196,13 @@ export function start_count_view(reckon, section) {
         }
     });
     for (const [id, button] of Object.entries(steps)) {
-        button.addEventListener('click', () => step(id));
+        button.addEventListener('click', () => step_month(id));
     }
     section.querySelector('#count-form').addEventListener('submit', (event) => event.preventDefault());
-    field.addEventListener('input', text_changed);
-    window.addEventListener('hashchange', open_fragment);
+    field.addEventListener('input', () => {
+        show_count();
+        write_fragment(field.value, null, false);
+    });
+    window.addEventListener('popstate', open_fragment);
     open_fragment();
 }

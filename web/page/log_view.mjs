@@ -22,12 +22,16 @@ export function start_log_view(reckon, section) {
     const output = find('log-output');
     const result_text = find('log-result');
     const copy = find('log-copy');
+    const copy_note = find('log-copy-note');
     const download = find('log-download');
 
-    let running = null;  // the AbortController of the conversion under way
-    let result = null;   // the Blob of the last result
+    let running = null;      // the AbortController of the conversion under way
+    let result = null;       // the Blob of the last result
+    let result_name = null;  // what it is the result of, as the page's messages name it
 
     async function convert(blob, name, file_name) {
+        // The control that started it, which the focus goes back to from the cancel button.
+        const origin = document.activeElement;
         running?.abort();
         // The module's filter converts one log at a time: wait for the last one to stop.
         await finished;
@@ -37,6 +41,7 @@ export function start_log_view(reckon, section) {
         progress.value = 0;
         progress.max = Math.max(blob.size, 1);
         progress_area.hidden = false;
+        progress_area.scrollIntoView({ block: 'nearest' });
         status.textContent = `Converting ${name}…`;
         try {
             const converted = await convert_log(reckon, blob, {
@@ -49,8 +54,13 @@ export function start_log_view(reckon, section) {
             if (error.name !== 'AbortError') {
                 throw error;
             }
-            status.textContent = `Cancelled: ${name} was not converted.`;
+            output.hidden = result === null;
+            status.textContent = `Cancelled: ${name} was not converted.` +
+                (result === null ? '' : ` The result is still that of ${result_name}.`);
         } finally {
+            if (progress_area.contains(document.activeElement)) {
+                (origin?.isConnected && origin !== document.body ? origin : status).focus();
+            }
             progress_area.hidden = true;
             if (running === controller) {
                 running = null;
@@ -69,6 +79,7 @@ export function start_log_view(reckon, section) {
 
     function show_result({ result: blob, preview }, name, file_name, input_size) {
         result = blob;
+        result_name = name;
         if (download.href.startsWith('blob:')) {
             URL.revokeObjectURL(download.href);
         }
@@ -77,7 +88,7 @@ export function start_log_view(reckon, section) {
             : `${file_name.replace(/\.[^.]*$/, '') || file_name}.reckon.txt`;
         result_text.value = preview;
         copy.disabled = blob.size > copy_limit;
-        copy.title = copy.disabled ? 'Too large for the clipboard: download it' : '';
+        copy_note.hidden = !copy.disabled;
         const shown = blob.size > preview_limit
             ? ` The first ${byte_count(preview_limit)} are shown; the download has all of them.`
             : '';
@@ -92,19 +103,26 @@ export function start_log_view(reckon, section) {
             start(file_input.files[0], file_input.files[0].name, file_input.files[0].name);
         }
     });
-    drop_zone.addEventListener('dragover', (event) => {
-        event.preventDefault();
-        drop_zone.classList.add('dragging');
-    });
-    drop_zone.addEventListener('dragleave', () => drop_zone.classList.remove('dragging'));
-    drop_zone.addEventListener('drop', (event) => {
-        event.preventDefault();
-        drop_zone.classList.remove('dragging');
-        const file = event.dataTransfer?.files[0];
-        if (file !== undefined) {
-            start(file, file.name, file.name);
-        }
-    });
+    // A file dropped on the text box converts as one dropped on the zone does; text dropped
+    // there goes into the box, as the browser puts it.
+    for (const target of [drop_zone, text]) {
+        const has_file = (event) => event.dataTransfer?.types.includes('Files') ?? false;
+        target.addEventListener('dragover', (event) => {
+            if (has_file(event)) {
+                event.preventDefault();
+                target.classList.add('dragging');
+            }
+        });
+        target.addEventListener('dragleave', () => target.classList.remove('dragging'));
+        target.addEventListener('drop', (event) => {
+            target.classList.remove('dragging');
+            const file = event.dataTransfer?.files[0];
+            if (file !== undefined) {
+                event.preventDefault();
+                start(file, file.name, file.name);
+            }
+        });
+    }
     cancel.addEventListener('click', () => running?.abort());
     copy.addEventListener('click', async () => {
         try {

@@ -2,51 +2,15 @@
 // one, reading and choosing days of the month, converting logs by pasting, opening and dropping
 // them, all by mouse and by keyboard; every output held to the native program's.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch_browser } from './browser.mjs';
 import { make_log } from './make_log.mjs';
-import { first_difference, long_forms, page_dir, run_reckon, short_forms } from './native.mjs';
-import { serve } from './static_server.mjs';
-
-const artifacts = process.env.RECKON_WEB_ARTIFACTS ?? join(tmpdir(), 'reckon-page-artifacts');
-let server;
-let chromium;
-let files;  // logs written for the file input
-
-before(async () => {
-    mkdirSync(artifacts, { recursive: true });
-    files = mkdtempSync(join(tmpdir(), 'reckon-page-logs-'));
-    server = await serve(page_dir);
-    chromium = await launch_browser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-    rmSync(files, { recursive: true, force: true });
-});
-
-// A new tab at the page with `fragment`, its module loaded. Every request it makes is kept, to
-// show that it loads nothing from anywhere but the page's own folder.
-async function open_page(fragment = '', { width = 900, height = 1200 } = {}) {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width, height });
-    page.requests = [];
-    page.on('request', (request) => page.requests.push(request.url()));
-    page.errors = [];
-    page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(`${server.url}index.html${fragment}`);
-    await page.waitForSelector('body[data-ready]');
-    return page;
-}
-
-const value_of = (page, selector) => page.$eval(selector, (element) => element.value);
-const text_of = (page, selector) => page.$eval(selector, (element) => element.textContent);
-const is_hidden = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') !== null);
+import { first_difference, long_forms, run_reckon, short_forms } from './native.mjs';
+import {
+    artifacts, downloaded_result, is_hidden, open_page, session, text_of, value_of, watch_progress,
+} from './page_driver.mjs';
 
 // Replaces the count field's text by typing `text`, a key at a time.
 async function type_count(page, text) {
@@ -59,7 +23,7 @@ async function type_count(page, text) {
 // whether it is marked, and its count (null when out of range).
 const month_on_show = (page) => page.evaluate(() => {
     const table = document.getElementById('month-table');
-    const headings = [...table.tHead.rows[0].cells].map((cell) => cell.textContent);
+    const headings = [...table.tHead.rows[0].cells].map((cell) => cell.querySelector('.weekday').textContent);
     const days = [...table.tBodies[0].querySelectorAll('button')].map((button) => ({
         day: Number(button.textContent),
         weekday: headings[button.parentElement.cellIndex],
@@ -93,7 +57,9 @@ test('the link to 583987 opens on its forms and on Wolf\'s Eye 405 with Siveth t
     assert.deepEqual(lines.table, lines.program);
 
     await page.screenshot({ path: join(artifacts, 'page.png'), fullPage: true });
-    assert.deepEqual(page.requests.filter((url) => !url.startsWith(server.url)), []);
+    // (The browser's own icons, such as the time field's clock, come as data: URLs.)
+    assert.deepEqual(page.requests.filter((url) => !url.startsWith(session.server.url) &&
+        !url.startsWith('data:')), []);
     assert.deepEqual(page.errors, []);
     await page.close();
 });
@@ -180,7 +146,7 @@ test('both sides of a year\'s turn, and the jump of the week between them', asyn
 // weekday heading its column and whether it is marked.
 const year_on_show = (page) => page.evaluate(() => [...document.querySelectorAll('#year-months table')]
     .map((table) => {
-        const headings = [...table.tHead.rows[0].cells].map((cell) => cell.abbr);
+        const headings = [...table.tHead.rows[0].cells].map((cell) => cell.querySelector('.weekday').textContent);
         return {
             caption: table.caption.textContent,
             days: [...table.tBodies[0].querySelectorAll('button')].map((button) => ({
@@ -204,7 +170,7 @@ test('the year view: twelve months, the week run on between them and its jump in
     assert.deepEqual(year[11].days[29], { day: 30, weekday: 'Voreth', marked: true });
     // Each month's first day follows the last day of the month before.
     const names = await page.evaluate(() => [...document.querySelectorAll('#weekday-row th')]
-        .map((cell) => cell.textContent));
+        .map((cell) => cell.querySelector('.weekday').textContent));
     for (let month = 1; month < 12; ++month) {
         const before = names.indexOf(year[month - 1].days[29].weekday);
         assert.equal(year[month].days[0].weekday, names[(before + 1) % 7], year[month].caption);
@@ -256,11 +222,11 @@ test('the fragment changed in the address opens its count', async () => {
     await page.close();
 });
 
-// The keys that take the focus from the count field to the table: the four month buttons, then
-// the one day of the table in the tab order.
+// The keys that take the focus from the count field to the table: Tab, past the buttons and
+// the time of day, to the one day of the table in the tab order.
 async function tab_into_table(page) {
     await page.focus('#count');
-    for (let step = 0; step < 5; ++step) {
+    for (let step = 0; step < 30 && !await page.evaluate(() => document.activeElement.matches('#month-days button')); ++step) {
         await page.keyboard.press('Tab');
     }
 }
@@ -301,25 +267,9 @@ test('the month by keyboard alone', async () => {
     await page.close();
 });
 
-// Converts in `page` and waits for the result; returns its bytes, from the download's link.
-async function downloaded_result(page) {
-    await page.waitForFunction(() => document.getElementById('log-status').textContent.startsWith('Converted'),
-        { timeout: 60000 });
-    const base64 = await page.evaluate(async () => {
-        const blob = await (await fetch(document.getElementById('log-download').href)).blob();
-        const bytes = new Uint8Array(await blob.arrayBuffer());
-        let text = '';
-        for (let at = 0; at < bytes.length; at += 0x8000) {
-            text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
-        }
-        return btoa(text);
-    });
-    return Buffer.from(base64, 'base64');
-}
-
 test('a log file of several megabytes, opened, converts to the program\'s bytes', async () => {
     const log = make_log(5 * 1024 * 1024, 5);
-    const path = join(files, 'service.log');
+    const path = join(session.files, 'service.log');
     writeFileSync(path, log);
     const page = await open_page();
     const input = await page.$('#log-file');
@@ -336,7 +286,7 @@ test('a log file of several megabytes, opened, converts to the program\'s bytes'
 test('pasted text, typed by keyboard, and a dropped file, converted and copied', async () => {
     const page = await open_page();
     const context = page.browserContext();
-    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await context.overridePermissions(session.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     const text = 'ABCDEFGHIJKL 583987\n12:00:00.000 0x7E900\nshort\n' + `${'9'.repeat(100)}\n` + '-1';
     const expected = run_reckon({ input: Buffer.from(text) }).toString('latin1');
 
@@ -363,24 +313,9 @@ test('pasted text, typed by keyboard, and a dropped file, converted and copied',
     await page.close();
 });
 
-// Records, from within the page, each value of the progress bar while it is shown; with
-// `cancel_at` set, presses Cancel as soon as the bar passes that share of the file.
-const watch_progress = (page, cancel_at = null) => page.evaluate((cancel_at) => {
-    window.progress_seen = [];
-    const progress = document.getElementById('log-progress');
-    new MutationObserver(() => {
-        if (progress.closest('[hidden]') === null) {
-            window.progress_seen.push(progress.value / progress.max);
-            if (cancel_at !== null && progress.value / progress.max > cancel_at) {
-                document.getElementById('log-cancel').click();
-            }
-        }
-    }).observe(progress, { attributes: true });
-}, cancel_at);
-
 test('a large file shows its progress, and can be cancelled', async () => {
     const block = make_log(1024 * 1024, 2);
-    const path = join(files, 'large.log');
+    const path = join(session.files, 'large.log');
     writeFileSync(path, Buffer.concat(Array.from({ length: 24 }, () => block)));
     const page = await open_page();
     await watch_progress(page);
@@ -395,7 +330,9 @@ test('a large file shows its progress, and can be cancelled', async () => {
     await (await page.$('#log-file')).uploadFile(path);
     await page.waitForFunction(() => document.getElementById('log-status').textContent.startsWith('Cancelled'));
     assert.ok(Math.max(...await page.evaluate(() => window.progress_seen)) < 0.5);
-    assert.equal(await is_hidden(page, '#log-output'), true);
+    // The result shown is still the last one, of the same file converted whole before.
+    assert.equal(await is_hidden(page, '#log-output'), false);
+    assert.match(await text_of(page, '#log-status'), /The result is still that of large\.log\.$/);
     await page.close();
 });
 

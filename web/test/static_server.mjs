@@ -12,6 +12,8 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Starts serving `root`; resolves to {url, close} once it listens.
@@ -38,6 +40,10 @@ export async function serve(root) {
     const { port } = server.address();
     return {
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        // Stops at once, the connections that a browser keeps open closed too.
+        close: () => new Promise((resolve) => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
     };
 }
