@@ -137,22 +137,24 @@ inline constexpr auto digit_bytes_of_word = [] {
 }();
 
 // The value of the `count` digits before `end`, count in [1, 10]: the last eight of them from
-// the word of eight bytes that ends there, and any before those one by one.
+// the word of eight bytes that ends there, and a ninth and a tenth from the bytes before it.
+// Those two bytes are read whatever the count (they are in the piece, whose text starts 13
+// bytes on) and left out by a mask: a branch on the count, as unforeseeable as the counts of a
+// list, took longer than the bytes.
 inline std::uint64_t digits_value(const char* text, std::size_t text_end,
                                   std::size_t count) noexcept {
     const char* const end = text + text_end;
-    // A digit's byte with '0' taken away by xor is its value, as its bits above 9 are those of '0'.
+    // '0' to '9' are 0x30 to 0x39: xor with '0' leaves a digit's value.
     constexpr std::uint64_t zeros = '0' * 0x0101010101010101;
     const std::uint64_t last_eight =
         eight_digit_value((load_word(end - 8) ^ zeros) & digit_bytes_of_word[count]);
-    if (count <= 8) {
-        return last_eight;
-    }
     const auto digit = [](char byte) {
         return std::uint64_t{static_cast<unsigned char>(byte)} - '0';
     };
-    const std::uint64_t first_two = (count == 10 ? digit(end[-10]) * 10 : 0) + digit(end[-9]);
-    return first_two * 100000000 + last_eight;
+    const auto kept_if = [](bool kept) { return std::uint64_t{0} - std::uint64_t{kept}; };
+    const std::uint64_t ninth = digit(end[-9]) & kept_if(count >= 9);
+    const std::uint64_t tenth = digit(end[-10]) & kept_if(count == 10);
+    return (tenth * 10 + ninth) * 100000000 + last_eight;
 }
 
 #endif
