@@ -121,10 +121,14 @@ async function instantiate(source) {
     class LogConverter {
         #converter;
         #number;
-        // The lines of the call in hand, gathered into one array of about the size of the
-        // chunk, a log's lines taking about as many bytes as the pieces they stand for.
+        // The lines of the call in hand, gathered into an array of their own, which the caller
+        // keeps. It is made for each call at the size that the last call's lines had beside
+        // its chunk, a little more, so that it is seldom grown and never copied whole again.
+        // Made at 1.125 times the chunk and 64 KiB more, or copied out of one array kept from
+        // call to call, a log's chunks took longer, by up to a half, in runs side by side.
         #lines = new Uint8Array(0);
         #used = 0;
+        #lines_per_byte = 1.125;
 
         constructor() {
             this.#number = ++converters;
@@ -138,7 +142,7 @@ async function instantiate(source) {
 
         // The lines of every whole line and 79-byte piece that `chunk` (a Uint8Array) finishes.
         feed(chunk) {
-            this.#start(chunk.length + (chunk.length >> 3) + 65536);
+            this.#start(Math.ceil(chunk.length * this.#lines_per_byte) + 4096);
             const input = module.log_input();
             const capacity = module.log_chunk_capacity();
             for (let at = 0; at < chunk.length; at += capacity) {
@@ -146,7 +150,8 @@ async function instantiate(source) {
                 bytes_at(input, part.length).set(part);
                 module.log_feed(this.#live(), part.length);
             }
-            return this.#lines.slice(0, this.#used);
+            this.#lines_per_byte = Math.max(1, this.#used / Math.max(chunk.length, 1)) * 1.0625;
+            return this.#lines.subarray(0, this.#used);
         }
 
         // Ends the log: the line of what is left after its last line feed, if anything is.
@@ -154,7 +159,7 @@ async function instantiate(source) {
         finish() {
             this.#start(64);
             module.log_finish(this.#live());
-            return this.#lines.slice(0, this.#used);
+            return this.#lines.subarray(0, this.#used);
         }
 
         // Gives the converter's state back to the module; it converts nothing after.
@@ -175,9 +180,7 @@ async function instantiate(source) {
         }
 
         #start(size) {
-            if (this.#lines.length < size) {
-                this.#lines = new Uint8Array(size);
-            }
+            this.#lines = new Uint8Array(size);
             this.#used = 0;
         }
 
