@@ -209,6 +209,11 @@ inline constexpr std::uint64_t each_byte = 0x0101010101010101;
 inline constexpr std::uint64_t high_bits = 0x8080808080808080;
 inline constexpr std::uint64_t low_bits = ~high_bits;
 
+// A word of eight bytes `c`.
+constexpr std::uint64_t each_byte_is(char c) noexcept {
+    return each_byte * static_cast<unsigned char>(c);
+}
+
 // The high bit of each byte of `word` that is 0, and of no byte below the first such one: a
 // borrow may set it in bytes above that byte as well, so that the lowest bit set is exact,
 // and whether any is.
@@ -220,7 +225,7 @@ constexpr std::uint64_t zero_bytes_from_first(std::uint64_t word) noexcept {
 // value, 0 to 9, and every other byte at 10 or more: its low seven bits plus 0x76 reach 0x80
 // from 10 on, without carrying into the next byte, or its own high bit is set.
 constexpr std::uint64_t non_digit_bytes(std::uint64_t word) noexcept {
-    const std::uint64_t values = word ^ '0' * each_byte;
+    const std::uint64_t values = word ^ each_byte_is('0');
     return (((values & low_bits) + 0x76 * each_byte) | values) & high_bits;
 }
 
@@ -234,9 +239,9 @@ constexpr std::uint32_t first_of_span(std::uint64_t first, std::uint64_t second)
 }  // namespace detail
 
 inline std::uint32_t first_byte_equal_to(const char* bytes, char c) noexcept {
-    const std::uint64_t pattern = detail::each_byte * static_cast<unsigned char>(c);
-    return detail::first_of_span(detail::zero_bytes_from_first(load_word(bytes) ^ pattern),
-                                 detail::zero_bytes_from_first(load_word(bytes + 8) ^ pattern));
+    return detail::first_of_span(
+        detail::zero_bytes_from_first(load_word(bytes) ^ detail::each_byte_is(c)),
+        detail::zero_bytes_from_first(load_word(bytes + 8) ^ detail::each_byte_is(c)));
 }
 
 inline std::uint32_t first_non_digit(const char* bytes, std::uint32_t from) noexcept {
@@ -271,9 +276,8 @@ inline any_bytes bytes_differ(const char* bytes, const char* other,
 template <std::size_t count>
 any_bytes any_of_first_bytes_equal_to(const char* bytes, char c) noexcept {
     static_assert(count >= 8 && count <= mask_span);
-    const std::uint64_t pattern = detail::each_byte * static_cast<unsigned char>(c);
-    return detail::zero_bytes_from_first(load_word(bytes) ^ pattern) |
-           detail::zero_bytes_from_first(load_word(bytes + count - 8) ^ pattern);
+    return detail::zero_bytes_from_first(load_word(bytes) ^ detail::each_byte_is(c)) |
+           detail::zero_bytes_from_first(load_word(bytes + count - 8) ^ detail::each_byte_is(c));
 }
 
 #endif

@@ -29,8 +29,8 @@ struct common_piece {
 inline constexpr std::size_t common_digit_limit = 10;
 
 // The bytes from a piece's start that read_common_piece reads: two spans of 16, at the piece's
-// start and at its count text, and the byte after the second, where a text of 16 digits ends.
-inline constexpr std::size_t common_piece_reach = count_offset + mask_span + 1;
+// start and at its count text.
+inline constexpr std::size_t common_piece_reach = count_offset + mask_span;
 
 namespace detail {
 
@@ -145,9 +145,8 @@ inline std::uint64_t digits_value(const char* text, std::size_t text_end,
                                   std::size_t count) noexcept {
     const char* const end = text + text_end;
     // '0' to '9' are 0x30 to 0x39: xor with '0' leaves a digit's value.
-    constexpr std::uint64_t zeros = '0' * 0x0101010101010101;
     const std::uint64_t last_eight =
-        eight_digit_value((load_word(end - 8) ^ zeros) & digit_bytes_of_word[count]);
+        eight_digit_value((load_word(end - 8) ^ each_byte_is('0')) & digit_bytes_of_word[count]);
     const auto digit = [](char byte) {
         return std::uint64_t{static_cast<unsigned char>(byte)} - '0';
     };
@@ -177,7 +176,8 @@ inline common_piece read_common_piece(const char* piece) noexcept {
     const std::size_t count = end - negative;  // wraps for "\n" and "-\n", and is refused
     // A piece too short for a count text, as an empty line is, fails the first test, which
     // waits on none of the rest: empty lines took a fifth fewer instructions so than with
-    // the tests in one branch.
+    // the tests in one branch. The end's byte is read only for a count of at most ten
+    // digits, within the span.
     if (line_feeds_before_text(piece) != 0 || count - 1 >= common_digit_limit ||
         text[end] != '\n') {
         return {0, 0};

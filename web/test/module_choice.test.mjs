@@ -2,31 +2,13 @@
 // where it does not (a browser whose WebAssembly.validate refuses every module that uses it),
 // each fetched alone and each giving the program's bytes for a count and for a log.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch_browser } from './browser.mjs';
 import { make_log } from './make_log.mjs';
-import { first_difference, long_forms, page_dir, run_reckon } from './native.mjs';
-import { serve } from './static_server.mjs';
-
-let server;
-let chromium;
-let files;
-
-before(async () => {
-    files = mkdtempSync(join(tmpdir(), 'reckon-module-choice-'));
-    server = await serve(page_dir);
-    chromium = await launch_browser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-    rmSync(files, { recursive: true, force: true });
-});
+import { first_difference, long_forms, run_reckon } from './native.mjs';
+import { downloaded_result, open_page, session, value_of } from './page_driver.mjs';
 
 // A browser without SIMD128 refuses the glue's probe, a module with one SIMD128 instruction; the
 // glue asks nothing else of validate.
@@ -39,31 +21,17 @@ for (const { engine, stub, module } of [
     { engine: 'without SIMD128', stub: refuse_simd128, module: 'reckon.wasm' },
 ]) {
     test(`a browser ${engine} runs ${module} alone`, async () => {
-        const page = await chromium.browser.newPage();
-        const modules = [];
-        page.on('request', (request) => {
-            if (request.url().endsWith('.wasm')) {
-                modules.push(request.url().slice(server.url.length));
-            }
-        });
-        if (stub) {
-            await page.evaluateOnNewDocument(stub);
-        }
-        await page.goto(`${server.url}index.html#583987`);
-        await page.waitForSelector('body[data-ready]');
+        const page = await open_page('#583987', { before_scripts: stub });
+        const modules = page.requests.filter((url) => url.endsWith('.wasm'))
+            .map((url) => url.slice(session.server.url.length));
         assert.deepEqual(modules, [module]);
-        assert.equal(await page.$eval('#long-form', (field) => field.value), long_forms(['583987'])[0]);
+        assert.equal(await value_of(page, '#long-form'), long_forms(['583987'])[0]);
 
         const log = make_log(256 * 1024, 27);
-        const path = join(files, 'service.log');
+        const path = join(session.files, 'service.log');
         writeFileSync(path, log);
         await (await page.$('#log-file')).uploadFile(path);
-        await page.waitForFunction(
-            () => document.getElementById('log-status').textContent.startsWith('Converted'), { timeout: 60000 });
-        const actual = Buffer.from(await page.evaluate(async () => {
-            const response = await fetch(document.getElementById('log-download').href);
-            return [...new Uint8Array(await response.arrayBuffer())];
-        }));
+        const actual = await downloaded_result(page);
         const expected = run_reckon({ input: log });
         assert.ok(actual.equals(expected), first_difference(actual, expected));
         await page.close();

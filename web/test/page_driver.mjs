@@ -29,11 +29,16 @@ after(async () => {
     rmSync(session.files, { recursive: true, force: true });
 });
 
-// A new tab at the page with `fragment`, its module loaded. Every request it makes is kept, to
-// show that it loads nothing from anywhere but the page's own folder.
-export async function open_page(fragment = '', { width = 900, height = 1200, url = session.server.url } = {}) {
+// A new tab at the page with `fragment`, its module loaded; `before_scripts`, if given, runs in
+// the tab before any script of the page. Every request it makes is kept, to show that it loads
+// nothing from anywhere but the page's own folder.
+export async function open_page(fragment = '',
+    { width = 900, height = 1200, url = session.server.url, before_scripts = null } = {}) {
     const page = await session.chromium.browser.newPage();
     await page.setViewport({ width, height });
+    if (before_scripts) {
+        await page.evaluateOnNewDocument(before_scripts);
+    }
     page.requests = [];
     page.on('request', (request) => page.requests.push(request.url()));
     page.errors = [];
